@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "baroalt/number_text.h"
+
+namespace baroalt::cli {
+
+// What one run of the companion was asked to do: the window's fields and
+// switches as texts and flags, plus how to print.
+struct Request {
+  int mode = 0;  // 0: altitude to pressure; 1: pressure to altitude
+  std::string altitude = "0";
+  std::string temperature = "15";
+  std::string pressure;            // start-up text with the separator in use
+  std::string seaLevelPressure;    // likewise
+  bool temperatureGiven = true;
+  bool seaLevelPressureGiven = false;
+  bool raw = false;
+  bool batch = false;
+};
+
+// Lets "--opt TEXT" work for texts that start with "-" by joining the two
+// words into "--opt=TEXT" before the option parser sees them.
+std::vector<std::string> JoinValueOptions(int argc, const char* const* argv);
+
+// Runs the companion on already split arguments; returns the exit status.
+int Run(const std::vector<std::string>& args, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,
+        std::FILE* err);
+
+}  // namespace baroalt::cli

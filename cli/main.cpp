@@ -1,0 +1,7 @@
+#include "companion.h"
+#include "system_separator.h"
+
+int main(int argc, char** argv) {
+  const auto args = baroalt::cli::JoinValueOptions(argc, argv);
+  return baroalt::cli::Run(args, baroalt::SystemDecimalSeparator(), stdin, stdout, stderr);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace baroalt {
+
+// The error classes the user sees. Each carries the message shown in the error
+// box (before its full stop); `Exception` itself stands for "any other failure".
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class EInvalidOp : public Exception {
+ public:
+  EInvalidOp() : Exception("不正な浮動小数点数演算命令") {}
+};
+
+class EZeroDivide : public Exception {
+ public:
+  EZeroDivide() : Exception("0 による浮動小数点数除算") {}
+};
+
+class EOverflow : public Exception {
+ public:
+  EOverflow() : Exception("浮動小数点数のオーバーフロー") {}
+};
+
+// A silent abort: the error display drops it without a box.
+class EAbort : public Exception {
+ public:
+  EAbort() : Exception("") {}
+};
+
+// The pressure has no altitude inside the solver's interval.
+class EAltitudeRange : public Exception {
+ public:
+  explicit EAltitudeRange(const std::string& pressureText);
+};
+
+// The text of the error box: the message, with "." appended when it is not empty
+// and its last character's first byte sorts above ".". Multi-byte UTF-8
+// characters count as one character.
+std::string WithFullStop(const std::string& message);
+
+}  // namespace baroalt

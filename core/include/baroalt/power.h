@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace baroalt {
+
+// Receives "pow: DOMAIN error" or "pow: OVERFLOW error"; the computation goes on
+// with the returned value once it returns.
+using PowerReport = std::function<void(const std::string& text)>;
+
+// base^exponent, accurate to the last bit of a double, with these cases:
+// negative base: DOMAIN report, not-a-number; zero base: DOMAIN report,
+// +infinity; exponent*ln(base) >= 709.78125: OVERFLOW report, +infinity;
+// <= -709.78125: 0.0 silently. Leaves no fault flags behind.
+double Power(double base, double exponent, const PowerReport& report);
+
+}  // namespace baroalt

@@ -1,0 +1,115 @@
+#include "baroalt/calculator.h"
+
+#include <cmath>
+
+#include "baroalt/exceptions.h"
+#include "baroalt/fpu.h"
+
+namespace baroalt {
+
+namespace {
+constexpr double kDefaultSeaLevelPressure = 1013.25;
+constexpr double kDefaultSeaLevelTemp = 15.0;
+constexpr double kKelvin = 273.15;
+constexpr double kTolerance = 0.1;
+}  // namespace
+
+void CalculationState::StoreConstants() {
+  Gravity = 9.80665;
+  LapseRate = -0.0065;
+  GasConstant = 287.04;
+}
+
+Calculator::Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
+                       const PowerReport& report)
+    : fields_(fields), state_(state), separator_(separator), report_(report) {}
+
+double Calculator::ReadAndStore(Edit edit) {
+  // A read starts from clean flags; a value beyond the double range overflows here.
+  ClearFaults();
+  const long double value = ReadField(fields_.Text(edit), separator_);
+  ClearFaults();
+  return Store(value);
+}
+
+long double Calculator::ModelPressure(double h) {
+  // T0 is formed twice from the stored sea-level temperature, as numerator and denominator.
+  const long double numerator =
+      Checked(Checked(static_cast<long double>(state_.SeaLevelTemp) + kKelvin) +
+              Checked(static_cast<long double>(state_.LapseRate) * h));
+  const long double t0 = Checked(static_cast<long double>(state_.SeaLevelTemp) + kKelvin);
+  const double base = Store(Checked(numerator / t0));
+  const long double ratio = Checked(static_cast<long double>(state_.Gravity) / state_.GasConstant);
+  const double exponent = Store(Checked(-(ratio / state_.LapseRate)));
+  const long double power = Power(base, exponent, report_);
+  return Checked(power * state_.SeaLevelPressure);
+}
+
+double Calculator::CalcPressure() {
+  ClearFaults();
+  state_.Temperature = ReadAndStore(Edit::Edit2);
+  state_.Altitude = ReadAndStore(Edit::Edit1);
+  state_.SeaLevelPressure =
+      fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
+  state_.SeaLevelTemp =
+      fields_.Checked(CheckBox::CheckBox2)
+          ? Store(Checked(state_.Temperature - Checked(static_cast<long double>(state_.Altitude) * state_.LapseRate)))
+          : kDefaultSeaLevelTemp;
+  return Store(ModelPressure(state_.Altitude));
+}
+
+double Calculator::PressureResidual(double x) {
+  state_.SeaLevelPressure =
+      fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
+  state_.SeaLevelTemp = fields_.Checked(CheckBox::CheckBox2)
+                            ? Store(Checked(state_.Temperature - Checked(static_cast<long double>(x) * state_.LapseRate)))
+                            : kDefaultSeaLevelTemp;
+  const long double model = ModelPressure(x);
+  return Store(Checked(state_.Pressure - model));
+}
+
+namespace {
+// The sign test of the bisection: a not-a-number product is an invalid comparison.
+bool SameSign(double a, double b) {
+  const long double product = Checked(static_cast<long double>(a) * b);
+  if (std::isnan(product)) RaiseFault(FE_INVALID);
+  return product > 0.0L;
+}
+}  // namespace
+
+double Calculator::CalcAltitude() {
+  ClearFaults();
+  state_.Pressure = ReadAndStore(Edit::Edit3);
+  state_.Temperature = ReadAndStore(Edit::Edit2);
+
+  // Without a sign change over the interval the bisection would quietly end at
+  // its upper end; say so instead.
+  const double atLow = PressureResidual(kSolverLow);
+  const double atHigh = PressureResidual(kSolverHigh);
+  if (SameSign(atLow, atHigh)) throw EAltitudeRange(fields_.Text(Edit::Edit3));
+
+  double lo = kSolverLow;
+  double hi = kSolverHigh;
+  double mid = 0.0;
+  do {
+    mid = Store((static_cast<long double>(lo) + hi) * 0.5L);
+    const double residualLo = PressureResidual(lo);
+    const double residualMid = PressureResidual(mid);
+    if (SameSign(residualMid, residualLo)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  } while (static_cast<long double>(hi) - lo >= kTolerance);
+  return mid;
+}
+
+void Calculator::Compute() {
+  if (fields_.ItemIndex() == 0) {
+    fields_.SetText(Edit::Edit3, FormatResult(CalcPressure(), Picture::OneDecimal, separator_));
+  } else {
+    fields_.SetText(Edit::Edit1, FormatResult(CalcAltitude(), Picture::Whole, separator_));
+  }
+}
+
+}  // namespace baroalt

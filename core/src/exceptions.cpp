@@ -1,0 +1,19 @@
+#include "baroalt/exceptions.h"
+
+namespace baroalt {
+
+EAltitudeRange::EAltitudeRange(const std::string& pressureText)
+    : Exception("'" + pressureText + "' hPa に対応する海抜は -10000 m から 10000 m の範囲外です") {}
+
+std::string WithFullStop(const std::string& message) {
+  if (message.empty()) return message;
+  // Step back over UTF-8 continuation bytes to the last character's first byte.
+  std::size_t last = message.size() - 1;
+  while (last > 0 && (static_cast<unsigned char>(message[last]) & 0xC0) == 0x80) --last;
+  if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.')) {
+    return message + ".";
+  }
+  return message;
+}
+
+}  // namespace baroalt

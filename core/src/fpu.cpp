@@ -1,0 +1,15 @@
+#include "baroalt/fpu.h"
+
+#include "baroalt/exceptions.h"
+
+namespace baroalt {
+
+void RaiseFault(int flags) {
+  // The next computation starts clean, whatever this one left behind.
+  ClearFaults();
+  if (flags & FE_INVALID) throw EInvalidOp();
+  if (flags & FE_DIVBYZERO) throw EZeroDivide();
+  throw EOverflow();
+}
+
+}  // namespace baroalt

@@ -1,0 +1,281 @@
+#include "baroalt/calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfenv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "baroalt/exceptions.h"
+#include "baroalt/fpu.h"
+
+namespace baroalt {
+namespace {
+
+// The window at start-up, over plain strings.
+struct FakeFields final : CalculatorFields {
+  explicit FakeFields(const DecimalSeparator& separator = DecimalSeparator{})
+      : texts{"0", "15", InitialPressureText(separator), InitialPressureText(separator)} {}
+  std::string Text(Edit edit) const override {
+    ++reads[static_cast<std::size_t>(edit)];
+    return texts[static_cast<std::size_t>(edit)];
+  }
+  void SetText(Edit edit, const std::string& text) override { texts[static_cast<std::size_t>(edit)] = text; }
+  bool Checked(CheckBox box) const override { return box == CheckBox::CheckBox1 ? seaLevelGiven : temperatureGiven; }
+  int ItemIndex() const override { return mode; }
+
+  std::string& operator[](Edit edit) { return texts[static_cast<std::size_t>(edit)]; }
+
+  std::array<std::string, 4> texts;
+  mutable std::array<int, 4> reads{};
+  bool seaLevelGiven = false;
+  bool temperatureGiven = true;
+  int mode = 0;
+};
+
+// A calculator over the fake window, recording the power function's reports.
+struct Rig {
+  explicit Rig(const DecimalSeparator& sep = DecimalSeparator{}) : separator(sep), fields(sep) {
+    state.StoreConstants();
+  }
+  Calculator calculator() { return Calculator(fields, state, separator, report); }
+
+  DecimalSeparator separator;
+  FakeFields fields;
+  CalculationState state;
+  std::vector<std::string> reports;
+  PowerReport report = [this](const std::string& text) { reports.push_back(text); };
+};
+
+std::string ShownPressure(Rig& rig) {
+  return FormatResult(rig.calculator().CalcPressure(), Picture::OneDecimal, rig.separator);
+}
+
+TEST(CalcPressure, StandardAtmosphereTable) {
+  const struct {
+    const char* altitude;
+    bool temperatureGiven;
+    const char* seaLevel;  // null: box unchecked
+    const char* shown;
+  } cases[] = {
+      {"0", true, nullptr, "1013.3"},      {"0", false, nullptr, "1013.3"},
+      {"1000", true, nullptr, "901.1"},    {"1000", false, nullptr, "898.7"},
+      {"3000", true, nullptr, "718.2"},    {"3000", false, nullptr, "701.1"},
+      {"-500", true, nullptr, "1075.5"},   {"-500", false, nullptr, "1074.8"},
+      {"10000", true, nullptr, "347.8"},   {"10000", false, nullptr, "264.3"},
+      {"0", true, "1000", "1000.0"},       {"1000", true, "1000", "889.4"},
+      {"3000", true, "1000", "708.8"},     {"1000", false, "1000", "887.0"},
+      {"0", true, "1013.3", "1013.3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.altitude << " m, temperature " << c.temperatureGiven << ", sea level "
+                                    << (c.seaLevel ? c.seaLevel : "-"));
+    Rig rig;
+    rig.fields[Edit::Edit1] = c.altitude;
+    rig.fields.temperatureGiven = c.temperatureGiven;
+    rig.fields.seaLevelGiven = c.seaLevel != nullptr;
+    if (c.seaLevel) rig.fields[Edit::Edit4] = c.seaLevel;
+    EXPECT_EQ(ShownPressure(rig), c.shown);
+    EXPECT_TRUE(rig.reports.empty());
+  }
+}
+
+TEST(CalcPressure, IsExactAtSeaLevelAndToTheLastBitsElsewhere) {
+  Rig rig;
+  for (const char* temperature : {"15", "-40", "1e10", "-273.1499"}) {
+    rig.fields[Edit::Edit2] = temperature;
+    EXPECT_EQ(rig.calculator().CalcPressure(), 1013.25) << temperature;
+  }
+  rig.fields[Edit::Edit2] = "15";
+  rig.fields[Edit::Edit1] = "1000";
+  EXPECT_NEAR(rig.calculator().CalcPressure(), 901.1483749677806, 2.5e-13);  // one unit in the last place
+}
+
+TEST(CalcPressure, StoresWhatItReadsAndDerives) {
+  Rig rig;
+  rig.fields[Edit::Edit1] = "1000";
+  rig.fields[Edit::Edit2] = "8.5";
+  rig.calculator().CalcPressure();
+  EXPECT_EQ(rig.state.Temperature, 8.5);
+  EXPECT_EQ(rig.state.Altitude, 1000.0);
+  EXPECT_EQ(rig.state.SeaLevelPressure, 1013.25);
+  EXPECT_EQ(rig.state.SeaLevelTemp, 15.0);  // 8.5 °C at 1000 m is 15 °C at sea level
+  EXPECT_EQ(rig.state.Gravity, 9.80665);
+  EXPECT_EQ(rig.state.LapseRate, -0.0065);
+  EXPECT_EQ(rig.state.GasConstant, 287.04);
+}
+
+// Runs the compute command and returns the message it raised, or "" when it ran through.
+template <class Error>
+std::string ComputeFails(Rig& rig) {
+  const auto before = rig.fields.texts;
+  std::string message = "(no error)";
+  try {
+    rig.calculator().Compute();
+  } catch (const Error& error) {
+    message = error.Message();
+  }
+  EXPECT_EQ(rig.fields.texts, before) << "a failed computation wrote a field";
+  EXPECT_EQ(std::fetestexcept(kFaultFlags), 0) << "flags left for the next computation";
+  return message;
+}
+
+TEST(Compute, FloatingPointFaultsInPressureMode) {
+  Rig rig;
+  rig.fields[Edit::Edit2] = "-273.15";  // 0/0 at sea level
+  EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
+
+  rig.fields[Edit::Edit2] = "-279.65";  // T0 = 0 at 1000 m
+  rig.fields[Edit::Edit1] = "1000";
+  EXPECT_EQ(ComputeFails<EZeroDivide>(rig), "0 による浮動小数点数除算");
+
+  rig.fields[Edit::Edit2] = "15";
+  rig.fields[Edit::Edit1] = "1e400";  // fits the extended range, not the stored double
+  EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");
+
+  rig.fields[Edit::Edit1] = "1.7e308";
+  rig.fields[Edit::Edit2] = "1.797e308";
+  EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");  // the derived sea-level temperature
+  EXPECT_TRUE(rig.reports.empty());
+}
+
+TEST(Compute, PowerReportsLetTheComputationGoOn) {
+  const struct {
+    const char* altitude;
+    const char* report;
+    const char* shown;
+  } cases[] = {
+      {"50000", "pow: DOMAIN error", "NAN"},
+      {"-1e300", "pow: OVERFLOW error", "INF"},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.fields.temperatureGiven = false;
+    rig.fields[Edit::Edit1] = c.altitude;
+    rig.calculator().Compute();
+    EXPECT_EQ(rig.reports, std::vector<std::string>{c.report}) << c.altitude;
+    EXPECT_EQ(rig.fields[Edit::Edit3], c.shown) << c.altitude;
+  }
+}
+
+TEST(Compute, ReportsTheFirstUnreadableFieldInReadingOrder) {
+  Rig rig;
+  rig.fields.texts = {"a", "t", "p", "s"};
+  rig.fields.seaLevelGiven = true;
+  rig.fields.temperatureGiven = false;  // a disabled temperature field is still read
+  EXPECT_EQ(ComputeFails<EConvertError>(rig), "'t' は浮動小数点数ではありません");
+  rig.fields[Edit::Edit2] = "20";
+  EXPECT_EQ(ComputeFails<EConvertError>(rig), "'a' は浮動小数点数ではありません");
+  EXPECT_EQ(rig.state.Temperature, 20.0);  // the fields read before the error keep their values
+  rig.fields[Edit::Edit1] = "0";
+  EXPECT_EQ(ComputeFails<EConvertError>(rig), "'s' は浮動小数点数ではありません");
+
+  rig.fields.mode = 1;
+  rig.fields[Edit::Edit2] = "t";
+  EXPECT_EQ(ComputeFails<EConvertError>(rig), "'p' は浮動小数点数ではありません");
+  rig.fields[Edit::Edit3] = "900";
+  EXPECT_EQ(ComputeFails<EConvertError>(rig), "'t' は浮動小数点数ではありません");
+  rig.fields[Edit::Edit2] = "15";
+  EXPECT_EQ(ComputeFails<EConvertError>(rig), "'s' は浮動小数点数ではありません");
+  rig.fields[Edit::Edit4] = "";
+  EXPECT_EQ(ComputeFails<EConvertError>(rig), "'' は浮動小数点数ではありません");
+}
+
+TEST(CalcAltitude, StandardAtmosphereTable) {
+  const struct {
+    const char* pressure;
+    bool temperatureGiven;
+    std::optional<double> shown;  // empty: out of range
+  } cases[] = {
+      {"900", false, 988},   {"900", true, 1011},   {"700", false, 3012}, {"700", true, 3232},
+      {"500", false, 5574},  {"500", true, 6376},   {"300", false, 9164}, {"300", true, std::nullopt},
+      {"5000", false, std::nullopt}, {"5000", true, std::nullopt}, {"0", false, std::nullopt},
+      {"0", true, std::nullopt},     {"-5", false, std::nullopt},  {"-5", true, std::nullopt},
+      // Just inside and just outside the ends of the solver's range.
+      {"264.3466", false, 9999.9}, {"264.3464", false, std::nullopt},
+      {"2951.5145", false, -9999.9}, {"2951.5147", false, std::nullopt},
+      {"347.8471", true, 9999.9},  {"347.8469", true, std::nullopt},
+      {"3883.8250", true, -9999.9}, {"3883.8251", true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pressure << " hPa, temperature " << c.temperatureGiven);
+    Rig rig;
+    rig.fields.mode = 1;
+    rig.fields.temperatureGiven = c.temperatureGiven;
+    rig.fields[Edit::Edit3] = c.pressure;
+    if (c.shown) {
+      const double altitude = rig.calculator().CalcAltitude();
+      EXPECT_NEAR(altitude, *c.shown, 0.5);
+      // Always -10000 plus an odd multiple of 20000 / 2^18.
+      const double steps = (altitude + 10000.0) / 0.0762939453125;
+      EXPECT_EQ(std::fmod(steps, 2.0), 1.0);
+    } else {
+      EXPECT_EQ(ComputeFails<EAltitudeRange>(rig),
+                std::string("'") + c.pressure + "' hPa に対応する海抜は -10000 m から 10000 m の範囲外です");
+    }
+  }
+}
+
+TEST(CalcAltitude, ExactBisectionResults) {
+  Rig rig;
+  rig.fields.mode = 1;
+  EXPECT_EQ(rig.calculator().CalcAltitude(), -0.3814697265625);  // the start-up texts
+  rig.fields[Edit::Edit3] = "850";
+  EXPECT_EQ(rig.calculator().CalcAltitude(), 1506.7291259765625);
+  rig.fields[Edit::Edit3] = "1013.25";
+  rig.fields.temperatureGiven = false;
+  // The residual at the first midpoint is exactly 0, which moves the upper end.
+  EXPECT_EQ(rig.calculator().CalcAltitude(), -0.0762939453125);
+}
+
+TEST(CalcAltitude, ReadsTheSeaLevelPressureAtEveryEvaluation) {
+  Rig rig;
+  rig.fields.mode = 1;
+  rig.fields.seaLevelGiven = true;
+  rig.fields[Edit::Edit3] = "900";
+  rig.fields[Edit::Edit4] = "1000";
+  rig.calculator().CalcAltitude();
+  EXPECT_EQ(rig.fields.reads[static_cast<int>(Edit::Edit4)], 2 + 18 * 2);  // range check, then 18 passes
+  EXPECT_EQ(rig.fields.reads[static_cast<int>(Edit::Edit3)], 1);
+}
+
+TEST(CalcAltitude, ANotANumberResidualIsAnInvalidOperation) {
+  Rig rig;
+  rig.fields.mode = 1;
+  rig.fields[Edit::Edit2] = "-250";
+  EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
+  EXPECT_EQ(rig.reports, std::vector<std::string>{"pow: DOMAIN error"});
+}
+
+TEST(Compute, RoundTripsBetweenTheModesFromStartUp) {
+  for (const char* sep : {".", ","}) {
+    Rig rig{DecimalSeparator(sep)};
+    rig.calculator().Compute();
+    EXPECT_EQ(rig.fields[Edit::Edit3], InitialPressureText(rig.separator));
+    rig.fields.mode = 1;
+    rig.calculator().Compute();
+    EXPECT_EQ(rig.fields[Edit::Edit1], "0");
+    rig.fields.mode = 0;
+    rig.fields[Edit::Edit3] = "stale";
+    rig.calculator().Compute();
+    EXPECT_EQ(rig.fields[Edit::Edit3], InitialPressureText(rig.separator));
+    rig.fields.mode = 2;  // any index but 0 is pressure to altitude
+    rig.fields[Edit::Edit3] = std::string("700") + sep + "0";
+    rig.fields.temperatureGiven = false;
+    rig.calculator().Compute();
+    EXPECT_EQ(rig.fields[Edit::Edit1], "3012");
+  }
+}
+
+TEST(Compute, StaleFlagsFromElsewhereDoNotCount) {
+  Rig rig;
+  std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+  rig.calculator().Compute();
+  EXPECT_EQ(rig.fields[Edit::Edit3], "1013.3");
+}
+
+}  // namespace
+}  // namespace baroalt

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "baroalt/number_text.h"
+
+namespace baroalt {
+namespace {
+
+const DecimalSeparator kPoint{"."};
+const DecimalSeparator kComma{","};
+
+struct Case {
+  double value;
+  Picture picture;
+  const char* text;
+};
+
+TEST(FormatResult, RoundsHalfAwayFromZeroOnTheExactDouble) {
+  constexpr auto D = Picture::OneDecimal;
+  constexpr auto W = Picture::Whole;
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {1013.25, D, "1013.3"},
+      {1000.0, D, "1000.0"},
+      {0.95, D, "0.9"},  // the double lies below 0.95
+      {99.95, D, "100.0"},
+      {-0.05, D, "-0.1"},
+      {-0.04, D, "0.0"},  // rounds to zero: no minus
+      {-0.0, D, "0.0"},
+      {0.0, W, "0"},
+      {-0.3814697265625, W, "0"},
+      {2.5, W, "3"},
+      {-2.5, W, "-3"},
+      {0.5, W, "1"},
+      {0.49999999999999994, W, "0"},
+      {9999.9237060546875, W, "10000"},
+      {1506.7291259765625, W, "1507"},
+      {901.1483749677806, D, "901.1"},
+      {5e-324, D, "0.0"},
+      {123456789012345.67, D, "123456789012345.7"},
+      {999999999999999872.0, W, "999999999999999872"},  // the largest double below 1E18 keeps the picture
+      {1e18, D, "1E18"},
+      {1.5e20, W, "1.5E20"},
+      {-2.3456789012345678e25, D, "-2.34567890123457E25"},
+      {9.999999999999999e22, D, "1E23"},
+      {DBL_MAX, D, "1.79769313486232E308"},
+      {std::numeric_limits<double>::quiet_NaN(), D, "NAN"},
+      {-std::numeric_limits<double>::quiet_NaN(), W, "NAN"},
+      {inf, D, "INF"},
+      {-inf, W, "-INF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatResult(c.value, c.picture, kPoint), c.text) << c.value;
+}
+
+TEST(FormatResult, WritesTheSeparatorItIsGiven) {
+  EXPECT_EQ(FormatResult(1013.25, Picture::OneDecimal, kComma), "1013,3");
+  EXPECT_EQ(FormatResult(1.5e20, Picture::OneDecimal, kComma), "1,5E20");
+  EXPECT_EQ(FormatResult(2.5, Picture::Whole, kComma), "3");
+  EXPECT_EQ(FormatResult(0.25, Picture::OneDecimal, DecimalSeparator("٫")), "0٫3");
+}
+
+TEST(FormatShortest, ReadsBackAsTheSameDouble) {
+  EXPECT_EQ(FormatShortest(-0.0762939453125), "-0.0762939453125");
+  EXPECT_EQ(FormatShortest(0.1), "0.1");
+  EXPECT_EQ(FormatShortest(1e300), "1e+300");
+  EXPECT_EQ(FormatShortest(std::numeric_limits<double>::quiet_NaN()), "nan");
+  EXPECT_EQ(FormatShortest(-std::numeric_limits<double>::infinity()), "-inf");
+  for (const double value : {901.1483749677806, 1.0 / 3.0, 5e-324, DBL_MAX}) {
+    EXPECT_EQ(static_cast<double>(ReadField(FormatShortest(value), kPoint)), value);
+  }
+}
+
+TEST(InitialPressureText, UsesTheSeparator) {
+  EXPECT_EQ(InitialPressureText(kPoint), "1013.3");
+  EXPECT_EQ(InitialPressureText(kComma), "1013,3");
+}
+
+}  // namespace
+}  // namespace baroalt

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "baroalt/exceptions.h"
+#include "baroalt/number_text.h"
+
+namespace baroalt {
+namespace {
+
+using namespace std::string_literals;
+
+const DecimalSeparator kPoint{"."};
+const DecimalSeparator kComma{","};
+const DecimalSeparator kArabic{"٫"};  // U+066B, two bytes
+
+std::string NotANumberMessage(const std::string& text) { return "'" + text + "' は浮動小数点数ではありません"; }
+
+// Reads `text`; fails the test unless it raises EConvertError naming the text unchanged.
+void ExpectRejected(const std::string& text, const DecimalSeparator& separator) {
+  try {
+    const long double value = ReadField(text, separator);
+    ADD_FAILURE() << "'" << text << "' read as " << static_cast<double>(value);
+  } catch (const EConvertError& error) {
+    EXPECT_EQ(error.Message(), NotANumberMessage(text));
+  }
+}
+
+struct Accepted {
+  const char* text;
+  long double value;
+};
+
+void ExpectAccepted(const Accepted& c, const DecimalSeparator& separator) {
+  SCOPED_TRACE("text '"s + c.text + "'");
+  long double value = 0;
+  ASSERT_NO_THROW(value = ReadField(c.text, separator));
+  EXPECT_EQ(value, c.value);
+  EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+}
+
+TEST(ReadField, AcceptsTheGrammarWithPoint) {
+  const Accepted cases[] = {
+      {"12.5", 12.5L},
+      {"  12.5  ", 12.5L},
+      {"+7", 7.0L},
+      {"-7", -7.0L},
+      {"1e", 1.0L},
+      {"1e+", 1.0L},
+      {"1e-", 1.0L},
+      {"1e3", 1000.0L},
+      {"1E-2", 0.01},  // the double nearest to 0.01, not the extended one
+      {"0.1", 0.1},
+      {".", 0.0L},
+      {"-.", -0.0L},
+      {".e3", 0.0L},  // the separator alone counts as the number
+      {"-0", -0.0L},
+      {"-0.000e12", -0.0L},
+      {".5", 0.5L},
+      {"5.", 5.0L},
+      {"1e00004", 1e4L},    // leading zeros in the exponent cost nothing
+      {"0e4999", 0.0L},     // zero times any power is zero
+      {"1e-400", 0.0L},     // below the smallest double: zero, silently
+      {"-1e-400", -0.0L},
+      {"4.9e-324", 4.9e-324},
+      {"1013.25", 1013.25L},
+      {"1e400", 1e400L},    // beyond double, inside extended: storing it overflows
+      {"-1.18e4932", -1.18e4932L},
+  };
+  for (const auto& c : cases) ExpectAccepted(c, kPoint);
+}
+
+TEST(ReadField, ReadsTheNearestDouble) {
+  // Rounding to extended first and then to double would miss this one.
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ReadField("1e126", kPoint))), 0x5A17A2ECC414A03FULL);
+  EXPECT_EQ(static_cast<double>(ReadField("901.1483749677806", kPoint)), 901.1483749677806);
+}
+
+TEST(ReadField, RejectsEverythingElse) {
+  const std::string cases[] = {
+      "", " ", "   ", "-", "+", "- 7", "+-7", "--7", "\t12.5", "12.5\t", "12.5\n", "\n", "1,000", "1.2.3",
+      "1 e3", "1e 3", "e3", "-e3", "INF", "inf", "NAN", "nan", "0x10", "１２", "\xE3\x80\x80" "12",  // full-width space
+      "1e5000",       // the fifth exponent digit is left over
+      "1e-9999", "1e0005000",
+      "1e4999",       // beyond the extended range
+      "1.2e4932", "1e3.5", "1.5 x", "7 7", "1e3e3", "%s%n%1", "1\0"s "2", "\0"s,
+  };
+  for (const auto& text : cases) ExpectRejected(text, kPoint);
+}
+
+TEST(ReadField, FollowsTheSeparatorItIsGiven) {
+  const Accepted comma[] = {
+      {"1,5", 1.5L}, {",5", 0.5L}, {"1013,3", 1013.3}, {"1,000", 1.0L}, {"-,", -0.0L}, {" 2,5e2 ", 250.0L},
+  };
+  for (const auto& c : comma) ExpectAccepted(c, kComma);
+  for (const std::string text : {"1.5", "1013.3", "1,5,", "1.000,5"}) ExpectRejected(text, kComma);
+
+  ExpectAccepted({"1٫5", 1.5L}, kArabic);
+  for (const std::string text : {"1.5", "1,5", "1\xD9" "5", "1\xD9"}) ExpectRejected(text, kArabic);
+}
+
+TEST(DecimalSeparator, TakesOneCharacterElsePoint) {
+  EXPECT_EQ(DecimalSeparator(",").View(), ",");
+  EXPECT_EQ(DecimalSeparator("٫").View(), "٫");
+  EXPECT_EQ(DecimalSeparator("").View(), ".");
+  EXPECT_EQ(DecimalSeparator(",,").View(), ".");
+  EXPECT_EQ(DecimalSeparator("\xD9").View(), ".");  // a cut multi-byte character
+  EXPECT_EQ(DecimalSeparator().View(), ".");
+}
+
+TEST(ReadField, HugeTexts) {
+  const std::string zeros(100000, '0');
+  ExpectAccepted({("1." + zeros).c_str(), 1.0L}, kPoint);
+  ExpectAccepted({("0." + zeros + "1").c_str(), 0.0L}, kPoint);
+  ExpectAccepted({("0.3" + std::string(100000, '3')).c_str(), 1.0 / 3.0}, kPoint);
+  ExpectRejected("1" + zeros, kPoint);            // 1e100000: beyond extended
+  ExpectRejected(std::string(100000, '9'), kPoint);
+  ExpectRejected(std::string(100000, ' ') + "x", kPoint);
+  // The message carries the whole text, however long.
+  ExpectRejected(zeros + "x", kPoint);
+}
+
+TEST(ReadField, AnyBytesReadOrRaiseTheConversionError) {
+  std::mt19937 random(20261216);
+  const std::string alphabet = "0123456789 +-.,eE\t\0\xff\xd9\xab%sn"s;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 24, '\0');
+    for (char& c : text) {
+      c = round % 2 ? alphabet[random() % alphabet.size()] : static_cast<char>(random() % 256);
+    }
+    try {
+      const long double value = ReadField(text, round % 3 ? kPoint : kComma);
+      EXPECT_FALSE(std::isnan(value)) << text;
+    } catch (const EConvertError& error) {
+      ASSERT_EQ(error.Message(), NotANumberMessage(text));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace baroalt
