@@ -17,6 +17,10 @@ namespace baroalt::cli {
 
 namespace {
 
+// Put before every option value so that the parser never sees an empty text
+// (which it takes for a missing one); taken off again after parsing.
+constexpr char kValueMark = '\x1f';
+
 constexpr std::array<std::string_view, 4> kValueOptions = {"--altitude", "--pressure", "--temperature",
                                                             "--sea-level-pressure"};
 
@@ -167,16 +171,19 @@ void AddCommonOptions(CLI::App& command, Request& request, CLI::Option*& seaLeve
 
 }  // namespace
 
-std::vector<std::string> JoinValueOptions(int argc, const char* const* argv) {
+std::vector<std::string> PrepareArguments(int argc, const char* const* argv) {
   std::vector<std::string> args;
   args.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
-    const bool takesValue =
-        i > 0 && i + 1 < argc && std::find(kValueOptions.begin(), kValueOptions.end(), arg) != kValueOptions.end();
-    if (takesValue) {
-      arg += '=';
-      arg += argv[++i];
+    for (const std::string_view option : kValueOptions) {
+      if (i == 0 || arg.compare(0, option.size(), option) != 0) continue;
+      if (arg.size() == option.size() && i + 1 < argc) {
+        arg = std::string(option) + '=' + kValueMark + argv[++i];
+      } else if (arg.size() > option.size() && arg[option.size()] == '=') {
+        arg.insert(option.size() + 1, 1, kValueMark);
+      }
+      break;
     }
     args.push_back(std::move(arg));
   }
@@ -225,6 +232,9 @@ int Run(const std::vector<std::string>& args, const DecimalSeparator& separator,
     return 2;
   }
 
+  for (std::string* text : {&request.altitude, &request.temperature, &request.pressure, &request.seaLevelPressure}) {
+    if (!text->empty() && text->front() == kValueMark) text->erase(0, 1);
+  }
   request.mode = altitude->parsed() ? 1 : 0;
   request.temperatureGiven = !noTemperature;
   request.seaLevelPressureGiven = seaLevel[request.mode]->count() > 0;

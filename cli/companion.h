@@ -22,9 +22,9 @@ struct Request {
   bool batch = false;
 };
 
-// Lets "--opt TEXT" work for texts that start with "-" by joining the two
-// words into "--opt=TEXT" before the option parser sees them.
-std::vector<std::string> JoinValueOptions(int argc, const char* const* argv);
+// Lets "--opt TEXT" and "--opt=TEXT" carry any text, also one that is empty or
+// starts with "-", by joining and marking the value before the parser sees it.
+std::vector<std::string> PrepareArguments(int argc, const char* const* argv);
 
 // Runs the companion on already split arguments; returns the exit status.
 int Run(const std::vector<std::string>& args, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,

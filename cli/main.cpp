@@ -2,6 +2,6 @@
 #include "system_separator.h"
 
 int main(int argc, char** argv) {
-  const auto args = baroalt::cli::JoinValueOptions(argc, argv);
+  const auto args = baroalt::cli::PrepareArguments(argc, argv);
   return baroalt::cli::Run(args, baroalt::SystemDecimalSeparator(), stdin, stdout, stderr);
 }

@@ -25,24 +25,26 @@ Calculator::Calculator(CalculatorFields& fields, CalculationState& state, const 
     : fields_(fields), state_(state), separator_(separator), report_(report) {}
 
 double Calculator::ReadAndStore(Edit edit) {
-  // A read starts from clean flags; a value beyond the double range overflows here.
-  ClearFaults();
-  const long double value = ReadField(fields_.Text(edit), separator_);
-  ClearFaults();
-  return Store(value);
+  // A value beyond the double range overflows on this store.
+  return Store(ReadField(fields_.Text(edit), separator_));
 }
 
+// Faults are sticky flags, so a check is needed only where a fault can first
+// appear and before anything that could raise a different one: the division
+// (0/0, x/0) before the power function may report, and each store. The sums
+// and products of finite doubles in extended precision cannot fault, and a NaN
+// or infinity passes the later steps without raising anything new.
 long double Calculator::ModelPressure(double h) {
   // T0 is formed twice from the stored sea-level temperature, as numerator and denominator.
   const long double numerator =
-      Checked(Checked(static_cast<long double>(state_.SeaLevelTemp) + kKelvin) +
-              Checked(static_cast<long double>(state_.LapseRate) * h));
-  const long double t0 = Checked(static_cast<long double>(state_.SeaLevelTemp) + kKelvin);
-  const double base = Store(Checked(numerator / t0));
-  const long double ratio = Checked(static_cast<long double>(state_.Gravity) / state_.GasConstant);
-  const double exponent = Store(Checked(-(ratio / state_.LapseRate)));
+      (static_cast<long double>(state_.SeaLevelTemp) + kKelvin) + static_cast<long double>(state_.LapseRate) * h;
+  const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
+  const double base = Store(numerator / t0);
+  // The constants' quotient cannot fault: rounded without a check.
+  const double exponent =
+      static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
   const long double power = Power(base, exponent, report_);
-  return Checked(power * state_.SeaLevelPressure);
+  return power * state_.SeaLevelPressure;
 }
 
 double Calculator::CalcPressure() {
@@ -53,7 +55,7 @@ double Calculator::CalcPressure() {
       fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
   state_.SeaLevelTemp =
       fields_.Checked(CheckBox::CheckBox2)
-          ? Store(Checked(state_.Temperature - Checked(static_cast<long double>(state_.Altitude) * state_.LapseRate)))
+          ? Store(state_.Temperature - static_cast<long double>(state_.Altitude) * state_.LapseRate)
           : kDefaultSeaLevelTemp;
   return Store(ModelPressure(state_.Altitude));
 }
@@ -62,16 +64,16 @@ double Calculator::PressureResidual(double x) {
   state_.SeaLevelPressure =
       fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
   state_.SeaLevelTemp = fields_.Checked(CheckBox::CheckBox2)
-                            ? Store(Checked(state_.Temperature - Checked(static_cast<long double>(x) * state_.LapseRate)))
+                            ? Store(state_.Temperature - static_cast<long double>(x) * state_.LapseRate)
                             : kDefaultSeaLevelTemp;
   const long double model = ModelPressure(x);
-  return Store(Checked(state_.Pressure - model));
+  return Store(state_.Pressure - model);
 }
 
 namespace {
 // The sign test of the bisection: a not-a-number product is an invalid comparison.
 bool SameSign(double a, double b) {
-  const long double product = Checked(static_cast<long double>(a) * b);
+  const long double product = static_cast<long double>(a) * b;
   if (std::isnan(product)) RaiseFault(FE_INVALID);
   return product > 0.0L;
 }
@@ -92,7 +94,7 @@ double Calculator::CalcAltitude() {
   double hi = kSolverHigh;
   double mid = 0.0;
   do {
-    mid = Store((static_cast<long double>(lo) + hi) * 0.5L);
+    mid = static_cast<double>((static_cast<long double>(lo) + hi) * 0.5L);  // exact, cannot fault
     const double residualLo = PressureResidual(lo);
     const double residualMid = PressureResidual(mid);
     if (SameSign(residualMid, residualLo)) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "baroalt/exceptions.h"
+#include "baroalt/fpu.h"
 
 namespace baroalt {
 
@@ -119,11 +120,15 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc()) return negative ? -static_cast<long double>(value) : value;
 
+  // Out of the double range: what the attempt left in the flags is not a fault
+  // of the caller's computation.
+  ClearFaults();
   if (leadPosition + exponent < 0) return negative ? -0.0L : 0.0L;  // below the smallest subnormal
   // Beyond the double range: the extended range decides whether it is a number
   // at all; storing it then overflows.
   long double wide = 0.0L;
   auto [wideEnd, wideError] = std::from_chars(first, last, wide, std::chars_format::general);
+  ClearFaults();
   if (wideError != std::errc() || std::isinf(wide)) NotANumber(text);
   return negative ? -wide : wide;
 }

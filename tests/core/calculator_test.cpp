@@ -119,7 +119,7 @@ std::string ComputeFails(Rig& rig) {
     message = error.Message();
   }
   EXPECT_EQ(rig.fields.texts, before) << "a failed computation wrote a field";
-  EXPECT_EQ(std::fetestexcept(kFaultFlags), 0) << "flags left for the next computation";
+  EXPECT_EQ(RaisedFaults(), 0) << "flags left for the next computation";
   return message;
 }
 

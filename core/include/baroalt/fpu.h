@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfenv>
+#include <type_traits>
 
 namespace baroalt {
 
@@ -10,16 +11,36 @@ namespace baroalt {
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The model computes in long double, which is the x87 unit here, and its stores
+// to double go through it as well, so its status word holds every fault the
+// model can raise; the C library's SSE work (reading a text, pow) is handled
+// where it happens. The C library's feclearexcept reloads the whole x87
+// environment, which costs more than a pressure computation.
+inline void ClearFaults() { asm volatile("fnclex"); }
+
+inline int RaisedFaults() {
+  unsigned short x87;
+  asm volatile("fnstsw %0" : "=a"(x87));
+  return static_cast<int>(x87 & kFaultFlags);
+}
+#else
 inline void ClearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
+inline int RaisedFaults() { return std::fetestexcept(kFaultFlags); }
+#endif
 
 [[noreturn]] void RaiseFault(int flags);
 
 // Forces `value` to be computed here, before the flags are read, whatever the
-// optimiser would like to move.
+// optimiser would like to move. Register constraints keep it off the stack.
 template <class T>
 inline T Settle(T value) {
-#if defined(__GNUC__)
-  asm volatile("" : "+m"(value));
+#if defined(__x86_64__) && defined(__GNUC__)
+  if constexpr (std::is_same_v<T, long double>) {
+    asm volatile("" : "+t"(value));
+  } else {
+    asm volatile("" : "+x"(value));
+  }
   return value;
 #else
   volatile T settled = value;
@@ -30,7 +51,7 @@ inline T Settle(T value) {
 template <class T>
 inline T Checked(T value) {
   value = Settle(value);
-  if (const int raised = std::fetestexcept(kFaultFlags)) RaiseFault(raised);
+  if (const int raised = RaisedFaults()) RaiseFault(raised);
   return value;
 }
 

@@ -1,0 +1,52 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "baroalt/calculator.h"
+
+namespace {
+
+using namespace baroalt;
+
+const DecimalSeparator kPoint{"."};
+
+void BM_ReadField(benchmark::State& state, const char* text) {
+  const std::string field = text;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadField(field, kPoint));
+}
+BENCHMARK_CAPTURE(BM_ReadField, short, "1000");
+BENCHMARK_CAPTURE(BM_ReadField, pressure, "1013.25");
+BENCHMARK_CAPTURE(BM_ReadField, padded_exponent, "  -12.5e-3  ");
+
+void BM_FormatResult(benchmark::State& state, double value, Picture picture) {
+  for (auto _ : state) benchmark::DoNotOptimize(FormatResult(value, picture, kPoint));
+}
+BENCHMARK_CAPTURE(BM_FormatResult, pressure, 901.1483749677806, Picture::OneDecimal);
+BENCHMARK_CAPTURE(BM_FormatResult, altitude, 1506.7291259765625, Picture::Whole);
+BENCHMARK_CAPTURE(BM_FormatResult, general, 1.5e20, Picture::OneDecimal);
+
+struct Window final : CalculatorFields {
+  explicit Window(bool seaLevelGiven) : seaLevelGiven(seaLevelGiven) {}
+  std::array<std::string, 4> texts{"1000", "15", "850", "1013.3"};
+  bool seaLevelGiven;
+  std::string Text(Edit edit) const override { return texts[static_cast<std::size_t>(edit)]; }
+  void SetText(Edit edit, const std::string& text) override { texts[static_cast<std::size_t>(edit)] = text; }
+  bool Checked(CheckBox box) const override { return box == CheckBox::CheckBox2 || seaLevelGiven; }
+  int ItemIndex() const override { return 0; }
+};
+
+template <double (Calculator::*Calc)()>
+void BM_Calc(benchmark::State& state) {
+  Window window(state.range(0) != 0);
+  CalculationState values;
+  values.StoreConstants();
+  const PowerReport report;
+  Calculator calculator(window, values, kPoint, report);
+  for (auto _ : state) benchmark::DoNotOptimize((calculator.*Calc)());
+}
+// Argument 1: the sea-level pressure box checked, so every evaluation reads its field.
+BENCHMARK(BM_Calc<&Calculator::CalcPressure>)->Name("BM_CalcPressure")->ArgName("sea_level_given")->Arg(0)->Arg(1);
+BENCHMARK(BM_Calc<&Calculator::CalcAltitude>)->Name("BM_CalcAltitude")->ArgName("sea_level_given")->Arg(0)->Arg(1);
+
+}  // namespace

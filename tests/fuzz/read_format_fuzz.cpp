@@ -1,0 +1,47 @@
+// Any bytes as a field's text, under each kind of separator: reading either
+// gives a number or the conversion error naming the text, and every number
+// read formats and round-trips.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "baroalt/exceptions.h"
+#include "baroalt/number_text.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace baroalt;
+  if (size == 0) return 0;
+  static const DecimalSeparator separators[] = {DecimalSeparator("."), DecimalSeparator(","),
+                                                DecimalSeparator("٫")};
+  const DecimalSeparator& separator = separators[data[0] % 3];
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  long double value = 0;
+  try {
+    value = ReadField(text, separator);
+  } catch (const EConvertError& error) {
+    Require(error.Message() == "'" + std::string(text) + "' は浮動小数点数ではありません");
+    return 0;
+  }
+  Require(!std::isnan(value));
+  const double stored = static_cast<double>(value);
+  for (const Picture picture : {Picture::OneDecimal, Picture::Whole}) {
+    const std::string shown = FormatResult(stored, picture, separator);
+    Require(!shown.empty());
+    // What the window shows reads back, unless it is the overflow's infinity.
+    if (std::isfinite(stored)) (void)ReadField(shown, separator);
+  }
+  if (std::isfinite(stored)) {
+    Require(static_cast<double>(ReadField(FormatShortest(stored), DecimalSeparator("."))) == stored);
+  }
+  return 0;
+}
