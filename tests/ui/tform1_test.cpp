@@ -1,0 +1,368 @@
+// The window as a user meets it, on the offscreen platform. Modal boxes are
+// answered by a watcher that records them; a box nobody expected fails the test.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+
+#include "application.h"
+#include "tform1.h"
+
+namespace {
+
+struct Box {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon;
+  bool applicationModal;
+  bool hasParent;
+};
+
+QLineEdit* Edit(const char* name) { return Form1->findChild<QLineEdit*>(name); }
+QCheckBox* Check(const char* name) { return Form1->findChild<QCheckBox*>(name); }
+QRadioButton* Radio(int index) {
+  return Form1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1Item%1").arg(index));
+}
+QPushButton* Button1() { return Form1->findChild<QPushButton*>("Button1"); }
+
+// A number text with the separator in use, written here with ".".
+QString Num(const char* text) {
+  return QString::fromUtf8(text).replace(QLatin1Char('.'),
+                                         QString::fromUtf8(Application->DecimalSeparator().View().data(),
+                                                           static_cast<int>(Application->DecimalSeparator().View().size())));
+}
+
+QStringList Texts() {
+  return {Edit("Edit1")->text(), Edit("Edit2")->text(), Edit("Edit3")->text(), Edit("Edit4")->text()};
+}
+
+// The colour of a field as the handlers set it (a disabled field is drawn greyed by the style).
+QColor BaseOf(QWidget* widget) { return widget->palette().color(QPalette::Active, QPalette::Base); }
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  QList<Box> boxes_;
+  QTimer watcher_;
+  int answered_ = 0;
+
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxes_.append({box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal,
+                   box->parentWidget() != nullptr});
+    box->button(QMessageBox::Ok)->click();
+  }
+
+  // Clicks through the window's default path and returns the boxes it showed.
+  QList<Box> TakeBoxes() { return std::exchange(boxes_, {}); }
+
+  void Compute() { QTest::keyClick(Edit("Edit2"), Qt::Key_Return); }
+
+ private slots:
+  void initTestCase() {
+    connect(&watcher_, &QTimer::timeout, this, &TForm1Test::Answer);
+    watcher_.start(5);
+  }
+
+  void init() {
+    Application->CreateForm();
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+  }
+
+  void cleanup() {
+    for (const Box& box : std::as_const(boxes_)) qWarning() << "unexpected box:" << box.title << box.text;
+    QVERIFY2(boxes_.isEmpty(), "a message box appeared that the test did not expect");
+  }
+
+  void startUpState() {
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("高度・気圧計算"));
+    QCOMPARE(Texts(), (QStringList{"0", "15", Num("1013.3"), Num("1013.3")}));
+    QVERIFY(Radio(0)->isChecked());
+    QCOMPARE(Form1->ItemIndex(), 0);
+    QVERIFY(!Edit("Edit1")->isReadOnly());
+    QVERIFY(Edit("Edit3")->isReadOnly());
+    QCOMPARE(BaseOf(Edit("Edit3")), QColor(0xFF, 0xFF, 0x00));
+    const QColor window = QGuiApplication::palette().color(QPalette::Base);
+    for (const char* name : {"Edit1", "Edit2", "Edit4"}) QCOMPARE(BaseOf(Edit(name)), window);
+    QCOMPARE(Form1->palette().color(QPalette::Window), QGuiApplication::palette().color(QPalette::Button));
+    QVERIFY(Check("CheckBox2")->isChecked());
+    QVERIFY(Edit("Edit2")->isEnabled());
+    QVERIFY(!Check("CheckBox1")->isChecked());
+    QVERIFY(!Edit("Edit4")->isEnabled());
+    QVERIFY(Button1()->isDefault());
+    QCOMPARE(Form1->State().Gravity, 9.80665);
+    QCOMPARE(Form1->State().LapseRate, -0.0065);
+    QCOMPARE(Form1->State().GasConstant, 287.04);
+  }
+
+  void fixedDialogFrame() {
+    QCOMPARE(Form1->size(), QSize(294, 205));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    const Qt::WindowFlags flags = Form1->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!Form1->windowIcon().isNull());
+    QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 32));
+  }
+
+  void controlsAtTheirPlaces() {
+    const struct {
+      const char* name;
+      QRect geometry;
+      const char* text;
+    } controls[] = {
+        {"RadioGroup1", {16, 8, 129, 57}, "計算モード"}, {"Label1", {8, 72, 24, 12}, "海抜"},
+        {"CheckBox2", {88, 72, 81, 17}, "気温を指定"},   {"Label5", {176, 72, 24, 12}, "気圧"},
+        {"Edit1", {24, 88, 41, 20}, nullptr},            {"Label3", {72, 96, 9, 12}, "m"},
+        {"Edit2", {112, 88, 41, 20}, nullptr},           {"Label4", {160, 96, 12, 12}, "℃"},
+        {"Edit3", {192, 88, 49, 20}, nullptr},           {"Label6", {248, 96, 19, 12}, "hPa"},
+        {"CheckBox1", {72, 128, 129, 17}, "海面での気圧を指定"}, {"Edit4", {104, 144, 49, 20}, nullptr},
+        {"Label8", {160, 152, 19, 12}, "hPa"},           {"Button1", {200, 168, 65, 25}, "計算"},
+    };
+    for (const auto& c : controls) {
+      auto* widget = Form1->findChild<QWidget*>(c.name);
+      QVERIFY2(widget, c.name);
+      QCOMPARE(widget->pos(), c.geometry.topLeft());
+      if (qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(widget->size(), widget->sizeHint());  // a label is as wide as its text
+      } else {
+        QCOMPARE(widget->size(), c.geometry.size());
+      }
+      if (!c.text) continue;
+      QString text = widget->property("text").toString();
+      if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
+      QCOMPARE(text, QString::fromUtf8(c.text));
+    }
+    QCOMPARE(Radio(0)->text(), QStringLiteral("海抜から気圧"));
+    QCOMPARE(Radio(1)->text(), QStringLiteral("気圧から海抜"));
+    // The two items share the group's inside below its caption, one above the other.
+    const QRect inside = Form1->findChild<QGroupBox*>("RadioGroup1")->contentsRect();
+    QCOMPARE(Radio(0)->x(), Radio(1)->x());
+    QCOMPARE(Radio(0)->y(), inside.top());
+    QCOMPARE(Radio(1)->y() - Radio(0)->y(), Radio(0)->height());
+    QVERIFY(Radio(1)->geometry().bottom() <= inside.bottom());
+  }
+
+  void nothingClipped() {
+    for (QWidget* widget : Form1->findChildren<QWidget*>()) {
+      if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QGroupBox*>(widget)) continue;
+      const QString name = widget->objectName();
+      QVERIFY2(widget->geometry().right() < widget->parentWidget()->width(), qPrintable(name));
+      int needed = widget->sizeHint().width();
+      if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        needed = button->fontMetrics().horizontalAdvance(button->text()) +
+                 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+      } else if (auto* box = qobject_cast<QAbstractButton*>(widget); box && !qobject_cast<QPushButton*>(widget)) {
+        // What is drawn: the indicator, the gap and the caption (the size hint adds slack).
+        const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+        QStyle* style = widget->style();
+        needed = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) +
+                 style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing) +
+                 box->fontMetrics().horizontalAdvance(box->text());
+      }
+      QVERIFY2(needed <= widget->width(), qPrintable(name + QStringLiteral(" %1 > %2").arg(needed).arg(widget->width())));
+    }
+  }
+
+  void fontResolvesToMetricCompatibleGothic() {
+    for (QWidget* widget : Form1->findChildren<QWidget*>()) {
+      const QFontInfo info(widget->font());
+      QCOMPARE(info.family(), QStringLiteral("IPAPGothic"));
+      QCOMPARE(info.pixelSize(), 12);
+    }
+  }
+
+  void tabOrder() {
+    // What Tab visits; the radio group is one stop, its checked item.
+    Check("CheckBox1")->setChecked(true);
+    for (int mode : {0, 1}) {
+      Radio(mode)->click();
+      Radio(mode)->setFocus();
+      QStringList order{QApplication::focusWidget()->objectName()};
+      for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+      }
+      const QString group = QStringLiteral("RadioGroup1Item%1").arg(mode);
+      QCOMPARE(order, (QStringList{group, "Edit1", "CheckBox2", "Edit2", "Edit3", "CheckBox1", "Edit4", "Button1",
+                                   group}));
+    }
+  }
+
+  void enterComputesOnceFromAnyControl() {
+    Check("CheckBox1")->setChecked(true);  // so that Edit4 can take the focus
+    QSignalSpy clicks(Button1(), &QPushButton::clicked);
+    const QList<QWidget*> controls = {Edit("Edit1"), Edit("Edit2"), Edit("Edit3"), Edit("Edit4"),
+                                      Radio(0),      Check("CheckBox1"), Check("CheckBox2"), Button1()};
+    for (QWidget* control : controls) {
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        Edit("Edit3")->setText("stale");
+        clicks.clear();
+        control->setFocus();
+        QTest::keyClick(control, key);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(Edit("Edit3")->text(), Num("1013.3"));
+      }
+    }
+  }
+
+  void modeSwitchRestoresStatesAndKeepsTexts() {
+    Edit("Edit1")->setText("1000");
+    Compute();
+    const QStringList texts = Texts();
+    QCOMPARE(texts[2], Num("901.1"));
+    Radio(1)->click();
+    QCOMPARE(Form1->ItemIndex(), 1);
+    QCOMPARE(Texts(), texts);  // no computing, nothing cleared
+    QVERIFY(Edit("Edit1")->isReadOnly());
+    QVERIFY(!Edit("Edit3")->isReadOnly());
+    QCOMPARE(BaseOf(Edit("Edit1")), QColor(Qt::yellow));
+    QCOMPARE(BaseOf(Edit("Edit3")), QGuiApplication::palette().color(QPalette::Base));
+    Compute();
+    QCOMPARE(Edit("Edit1")->text(), "1000");  // the output of one mode is the input of the other
+    Radio(0)->click();
+    QVERIFY(!Edit("Edit1")->isReadOnly());
+    QVERIFY(Edit("Edit3")->isReadOnly());
+    QCOMPARE(BaseOf(Edit("Edit3")), QColor(Qt::yellow));
+    QCOMPARE(BaseOf(Edit("Edit1")), QGuiApplication::palette().color(QPalette::Base));
+    QCOMPARE(Texts(), texts);
+  }
+
+  void checkBoxesEnableTheirFields() {
+    Check("CheckBox1")->click();
+    QVERIFY(Edit("Edit4")->isEnabled());
+    Check("CheckBox2")->click();
+    QVERIFY(!Edit("Edit2")->isEnabled());
+    QCOMPARE(Edit("Edit2")->text(), "15");  // the text stays, and is still read
+    Edit("Edit4")->setText("1000");
+    Edit("Edit1")->setText("1000");
+    Compute();
+    QCOMPARE(Edit("Edit3")->text(), Num("887.0"));
+    Check("CheckBox1")->click();
+    Check("CheckBox2")->click();
+    QVERIFY(!Edit("Edit4")->isEnabled());
+    QVERIFY(Edit("Edit2")->isEnabled());
+  }
+
+  void errorsShowTheirBoxAndChangeNothing_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません.";
+    QTest::newRow("markup stays text") << 0 << "Edit1" << "<b>1</b>" << "'<b>1</b>' は浮動小数点数ではありません.";
+    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません.";
+    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー.";
+    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令.";
+    QTest::newRow("out of range") << 1 << "Edit3" << "5000"
+                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.";
+  }
+
+  void errorsShowTheirBoxAndChangeNothing() {
+    QFETCH(int, mode);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Radio(mode)->click();
+    Edit(field.toUtf8().constData())->setText(Num(text.toUtf8().constData()));
+    Edit("Edit2")->setFocus();
+    const QStringList before = Texts();
+    Compute();
+    const QList<Box> boxes = TakeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, message);
+    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(boxes[0].applicationModal);
+    QVERIFY(!boxes[0].hasParent);
+    QCOMPARE(Texts(), before);
+    QCOMPARE(Form1->ItemIndex(), mode);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit("Edit2")));
+    // Still usable.
+    Radio(0)->click();
+    Edit("Edit1")->setText("0");
+    Edit("Edit2")->setText("15");
+    Compute();
+    QCOMPARE(Edit("Edit3")->text(), Num("1013.3"));
+  }
+
+  void powerBoxThenTheResult() {
+    Check("CheckBox2")->click();
+    Edit("Edit1")->setText("50000");
+    Compute();
+    const QList<Box> boxes = TakeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("pow: DOMAIN error"));
+    QCOMPARE(boxes[0].title, Application->ExeName());
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(!boxes[0].hasParent);
+    QCOMPARE(Edit("Edit3")->text(), QStringLiteral("NAN"));
+  }
+
+  void otherExceptionsShowAnEmptyBoxAndAbortsNone() {
+    Guard([] { throw std::runtime_error("not ours"); });
+    QList<Box> boxes = TakeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QString());
+    Guard([] { throw baroalt::EAbort(); });
+    QVERIFY(TakeBoxes().isEmpty());
+  }
+
+  void escapeLeavesTheWindowOpen() {
+    QSignalSpy rejected(Form1, &QDialog::rejected);
+    for (QWidget* control : QList<QWidget*>{Edit("Edit1"), Button1(), Radio(0)}) {
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_Escape);
+    }
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(rejected.count(), 0);
+  }
+
+  void applicationTitleRule() {
+    QCOMPARE(ApplicationTitle("baroalt"), QStringLiteral("baroalt"));
+    QCOMPARE(ApplicationTitle("ALT.CALC.EXE"), QStringLiteral("Alt"));
+    QCOMPARE(ApplicationTitle("BaroAlt.bin"), QStringLiteral("Baroalt"));
+    QCOMPARE(ApplicationTitle(""), QString());
+  }
+
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("BAROALT_SCREENSHOT_DIR", QDir::currentPath());
+    QDir().mkpath(folder);
+    const QString suffix = Application->DecimalSeparator().View() == "." ? "" : "-comma";
+    QVERIFY(Form1->grab().save(folder + "/window-start" + suffix + ".png"));
+    Radio(1)->click();
+    Edit("Edit3")->setText(Num("850"));
+    Compute();
+    QCOMPARE(Edit("Edit1")->text(), QStringLiteral("1507"));
+    QVERIFY(Form1->grab().save(folder + "/window-computed" + suffix + ".png"));
+  }
+};
+
+int main(int argc, char** argv) {
+  TApplication application(argc, argv);
+  application.Initialize();
+  TForm1Test test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tform1_test.moc"

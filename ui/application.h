@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "baroalt/exceptions.h"
+#include "baroalt/number_text.h"
+
+class TForm1;
+
+// The application object: initialise, create the main form, run the loop, and
+// show what went wrong.
+class TApplication : public QObject {
+  Q_OBJECT
+
+ public:
+  // Qt's own options are not read either: the program takes no command line.
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  void Initialize();
+  void CreateForm();
+  // Runs the loop until the main form closes; always 0.
+  int Run();
+
+  // The error display, for the exception being handled (call it inside a catch).
+  void HandleException();
+  void ShowException(const baroalt::Exception& error);
+  // The power function's own box; the computation goes on after OK.
+  void ShowPowerError(const std::string& text);
+
+  // The executable's name up to the first ".", lower case after the first character.
+  QString Title() const;
+  // The executable's file name, extension included.
+  QString ExeName() const;
+
+  const baroalt::DecimalSeparator& DecimalSeparator() const { return separator_; }
+  TForm1* MainForm() const { return mainForm_.get(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QApplication qt_;
+  baroalt::DecimalSeparator separator_;
+  std::unique_ptr<TForm1> mainForm_;
+};
+
+extern TApplication* Application;
+
+// The application title for an executable's file name: cut at the first ".",
+// everything after the first character in lower case ("ALT.CALC.EXE" gives "Alt").
+QString ApplicationTitle(const QString& fileName);
+
+// Every handler of the form runs through here: an exception ends the handler,
+// goes to the error display, and the event loop goes on.
+template <class Handler>
+void Guard(Handler&& handler) {
+  try {
+    handler();
+  } catch (...) {
+    Application->HandleException();
+  }
+}

@@ -1,0 +1,15 @@
+#include "application.h"
+#include "tform1.h"
+
+int main(int argc, char** argv) {
+  TApplication application(argc, argv);
+  try {
+    application.Initialize();
+    application.CreateForm();
+  } catch (...) {
+    // Failing to start is shown like any other error; the program then ends.
+    application.HandleException();
+    return 0;
+  }
+  return application.Run();
+}
