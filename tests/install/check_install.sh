@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A DESTDIR install under /usr: exactly the expected files, valid desktop
+# metadata, no RUNPATH, and a companion that runs from there.
+set -euo pipefail
+build=$1 source=$2 version=$3 app_id=$4
+stage=$build/install-check
+rm -rf "$stage"
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+
+diff -u "$source/tests/install/expected-files.txt" <(cd "$stage" && find . -type f -o -type l | sed 's|^\./||' | sort)
+
+desktop-file-validate "$stage/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/$app_id.metainfo.xml"
+grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/$app_id.metainfo.xml"
+grep -q "^Name\[ja\]=高度・気圧計算$" "$stage/usr/share/applications/$app_id.desktop"
+file "$stage/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q "32 x 32, 4-bit colormap"
+
+for binary in baroalt baroalt-cli; do
+  if readelf -d "$stage/usr/bin/$binary" | grep -qE 'RPATH|RUNPATH'; then
+    echo "$binary carries a run path:"; readelf -d "$stage/usr/bin/$binary" | grep -E 'RPATH|RUNPATH'
+    exit 1
+  fi
+done
+[[ $("$stage/usr/bin/baroalt-cli" --version) == "baroalt-cli $version" ]]
+[[ $("$stage/usr/bin/baroalt-cli" pressure --altitude 1000) == "901.1" ]]
+if command -v man >/dev/null; then
+  MANWIDTH=80 man -l "$stage/usr/share/man/man1/baroalt-cli.1" 2>&1 >/dev/null | (! grep .)
+fi
+echo "install tree OK"
