@@ -355,6 +355,14 @@ class TForm1Test : public QObject {
     QCOMPARE(Edit("Edit1")->text(), QStringLiteral("1507"));
     QVERIFY(Form1->grab().save(folder + "/window-computed" + suffix + ".png"));
   }
+
+  // Last: it ends the application's run.
+  void closingTheWindowEndsTheProgram() {
+    QTimer::singleShot(0, Form1, &QWidget::close);
+    // Should the loop not end by itself, this ends it with a failure status.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+  }
 };
 
 int main(int argc, char** argv) {
