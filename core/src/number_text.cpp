@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -51,44 +52,26 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   // The number in a form from_chars reads whatever the separator: the digits
   // with "." for the separator, then "e" and the exponent.
   std::string normal;
-  bool anyDigit = false;
-  bool tookSomething = false;
-  // Decimal position of the first non-zero digit, to tell underflow from overflow.
-  long long leadPosition = 0;
-  bool seenNonZero = false;
-  long long integerDigits = 0;
-  const std::size_t start = i;
-  while (i < n && IsDigit(text[i])) ++i;
-  integerDigits = static_cast<long long>(i - start);
-  normal.append(text.data() + start, i - start);
-  for (std::size_t k = start; k < i; ++k) {
-    if (text[k] != '0') {
-      leadPosition = integerDigits - static_cast<long long>(k - start) - 1;
-      seenNonZero = true;
-      break;
+  // Power of ten of the first non-zero digit, to tell underflow from overflow;
+  // none when every digit is zero.
+  std::optional<long long> lead;
+  // Takes a run of digits, whole (before the separator) or not; true when there were any.
+  const auto takeDigits = [&](bool wholePart) {
+    const std::size_t from = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    const long long firstPower = wholePart ? static_cast<long long>(i - from) - 1 : -1;
+    for (std::size_t k = from; k < i && !lead; ++k) {
+      if (text[k] != '0') lead = firstPower - static_cast<long long>(k - from);
     }
-  }
-  anyDigit = i > start;
-  tookSomething = anyDigit;
-  if (!sep.empty() && text.substr(i, sep.size()) == sep) {
+    normal.append(text.data() + from, i - from);
+    return i > from;
+  };
+  bool tookSomething = takeDigits(true);
+  if (text.substr(i, sep.size()) == sep) {
     i += sep.size();
     tookSomething = true;
-    const std::size_t fraction = i;
-    while (i < n && IsDigit(text[i])) ++i;
-    if (i > fraction) {
-      anyDigit = true;
-      normal += '.';
-      normal.append(text.data() + fraction, i - fraction);
-      if (!seenNonZero) {
-        for (std::size_t k = fraction; k < i; ++k) {
-          if (text[k] != '0') {
-            leadPosition = -static_cast<long long>(k - fraction) - 1;
-            seenNonZero = true;
-            break;
-          }
-        }
-      }
-    }
+    normal += '.';
+    takeDigits(false);
   }
   if (!tookSomething) NotANumber(text);
 
@@ -106,7 +89,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   if (i != n) NotANumber(text);
 
   // A lone separator, or only zeros: a zero of the text's sign.
-  if (!anyDigit || !seenNonZero) return negative ? -0.0L : 0.0L;
+  if (!lead) return negative ? -0.0L : 0.0L;
 
   normal += 'e';
   char buffer[8];
@@ -123,7 +106,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   // Out of the double range: what the attempt left in the flags is not a fault
   // of the caller's computation.
   ClearFaults();
-  if (leadPosition + exponent < 0) return negative ? -0.0L : 0.0L;  // below the smallest subnormal
+  if (*lead + exponent < 0) return negative ? -0.0L : 0.0L;  // below the smallest subnormal
   // Beyond the double range: the extended range decides whether it is a number
   // at all; storing it then overflows.
   long double wide = 0.0L;
