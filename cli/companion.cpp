@@ -1,7 +1,6 @@
 #include "companion.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>

@@ -67,8 +67,7 @@ TForm1::~TForm1() = default;
 void TForm1::ArrangeRadioGroup() {
   QGroupBox* group = ui_->RadioGroup1;
   group->ensurePolished();
-  const QList<QAbstractButton*> items = radioGroup_ ? radioGroup_->buttons()
-                                                    : QList<QAbstractButton*>{ui_->RadioGroup1Item0, ui_->RadioGroup1Item1};
+  const QList<QRadioButton*> items = {ui_->RadioGroup1Item0, ui_->RadioGroup1Item1};
   const QRect inside = group->contentsRect();
   const int rowHeight = inside.height() / static_cast<int>(items.size());
   const int left = ui_->RadioGroup1Item0->x();
