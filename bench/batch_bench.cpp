@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "companion.h"
+#include "baroalt/cli/cli.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <string>
 
-#include "baroalt/calculator.h"
+#include "baroalt/core/calculator.h"
+#include "baroalt/core/text_fields.h"
 
 namespace {
 
@@ -26,19 +26,12 @@ BENCHMARK_CAPTURE(BM_FormatResult, pressure, 901.1483749677806, Picture::OneDeci
 BENCHMARK_CAPTURE(BM_FormatResult, altitude, 1506.7291259765625, Picture::Whole);
 BENCHMARK_CAPTURE(BM_FormatResult, general, 1.5e20, Picture::OneDecimal);
 
-struct Window final : CalculatorFields {
-  explicit Window(bool seaLevelGiven) : seaLevelGiven(seaLevelGiven) {}
-  std::array<std::string, 4> texts{"1000", "15", "850", "1013.3"};
-  bool seaLevelGiven;
-  std::string Text(Edit edit) const override { return texts[static_cast<std::size_t>(edit)]; }
-  void SetText(Edit edit, const std::string& text) override { texts[static_cast<std::size_t>(edit)] = text; }
-  bool Checked(CheckBox box) const override { return box == CheckBox::CheckBox2 || seaLevelGiven; }
-  int ItemIndex() const override { return 0; }
-};
-
 template <double (Calculator::*Calc)()>
 void BM_Calc(benchmark::State& state) {
-  Window window(state.range(0) != 0);
+  TextFields window;
+  window[Edit::Edit1] = "1000";
+  window[Edit::Edit3] = "850";
+  window.seaLevelPressureGiven = state.range(0) != 0;
   CalculationState values;
   values.StoreConstants();
   const PowerReport report;

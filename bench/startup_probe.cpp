@@ -8,8 +8,8 @@
 #ifdef BAROALT_BARE_DIALOG
 #include "ui_tform1.h"
 #else
-#include "application.h"
-#include "tform1.h"
+#include "baroalt/ui/application.h"
+#include "baroalt/ui/tform1.h"
 #endif
 
 namespace {

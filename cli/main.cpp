@@ -1,5 +1,5 @@
-#include "companion.h"
-#include "system_separator.h"
+#include "baroalt/cli/cli.h"
+#include "baroalt/locale/system_separator.h"
 
 int main(int argc, char** argv) {
   const auto args = baroalt::cli::PrepareArguments(argc, argv);

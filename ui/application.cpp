@@ -1,4 +1,4 @@
-#include "application.h"
+#include "baroalt/ui/application.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <exception>
 
-#include "baroalt_version.h"
-#include "system_separator.h"
-#include "tform1.h"
+#include "baroalt/core/version.h"
+#include "baroalt/locale/system_separator.h"
+#include "baroalt/ui/tform1.h"
 
 TApplication* Application = nullptr;
 

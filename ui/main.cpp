@@ -1,5 +1,5 @@
-#include "application.h"
-#include "tform1.h"
+#include "baroalt/ui/application.h"
+#include "baroalt/ui/tform1.h"
 
 int main(int argc, char** argv) {
   TApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "baroalt/ui/tform1.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "application.h"
+#include "baroalt/ui/application.h"
 #include "ui_tform1.h"
 
 TForm1* Form1 = nullptr;
@@ -65,12 +65,12 @@ TForm1::~TForm1() = default;
 // The items share the group's inside below its caption in equal rows, one
 // above the other, as a radio group lays them out.
 void TForm1::ArrangeRadioGroup() {
+  constexpr int left = 8;
   QGroupBox* group = ui_->RadioGroup1;
   group->ensurePolished();
   const QList<QRadioButton*> items = {ui_->RadioGroup1Item0, ui_->RadioGroup1Item1};
   const QRect inside = group->contentsRect();
   const int rowHeight = inside.height() / static_cast<int>(items.size());
-  const int left = ui_->RadioGroup1Item0->x();
   for (int i = 0; i < items.size(); ++i) {
     items[i]->setGeometry(left, inside.top() + i * rowHeight, group->width() - left - 2, rowHeight);
   }

@@ -1,9 +1,9 @@
-#include "baroalt/calculator.h"
+#include "baroalt/core/calculator.h"
 
 #include <cmath>
 
-#include "baroalt/exceptions.h"
-#include "baroalt/fpu.h"
+#include "baroalt/core/exceptions.h"
+#include "baroalt/core/fpu.h"
 
 namespace baroalt {
 
@@ -12,6 +12,8 @@ constexpr double kDefaultSeaLevelPressure = 1013.25;
 constexpr double kDefaultSeaLevelTemp = 15.0;
 constexpr double kKelvin = 273.15;
 constexpr double kTolerance = 0.1;
+constexpr double kSolverLow = -10000.0;
+constexpr double kSolverHigh = 10000.0;
 }  // namespace
 
 void CalculationState::StoreConstants() {
@@ -35,11 +37,9 @@ double Calculator::ReadAndStore(Edit edit) {
 // and products of finite doubles in extended precision cannot fault, and a NaN
 // or infinity passes the later steps without raising anything new.
 long double Calculator::ModelPressure(double h) {
-  // T0 is formed twice from the stored sea-level temperature, as numerator and denominator.
-  const long double numerator =
-      (static_cast<long double>(state_.SeaLevelTemp) + kKelvin) + static_cast<long double>(state_.LapseRate) * h;
+  // T0 in kelvin, from the stored sea-level temperature.
   const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
-  const double base = Store(numerator / t0);
+  const double base = Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0);
   // The constants' quotient cannot fault: rounded without a check.
   const double exponent =
       static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
@@ -47,32 +47,33 @@ long double Calculator::ModelPressure(double h) {
   return power * state_.SeaLevelPressure;
 }
 
+void Calculator::StoreSeaLevel(double h) {
+  state_.SeaLevelPressure =
+      fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
+  // The temperature given belongs to the altitude: the sea-level one moves with it.
+  state_.SeaLevelTemp = fields_.Checked(CheckBox::CheckBox2)
+                            ? Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate)
+                            : kDefaultSeaLevelTemp;
+}
+
 double Calculator::CalcPressure() {
   ClearFaults();
   state_.Temperature = ReadAndStore(Edit::Edit2);
   state_.Altitude = ReadAndStore(Edit::Edit1);
-  state_.SeaLevelPressure =
-      fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
-  state_.SeaLevelTemp =
-      fields_.Checked(CheckBox::CheckBox2)
-          ? Store(state_.Temperature - static_cast<long double>(state_.Altitude) * state_.LapseRate)
-          : kDefaultSeaLevelTemp;
+  StoreSeaLevel(state_.Altitude);
   return Store(ModelPressure(state_.Altitude));
 }
 
 double Calculator::PressureResidual(double x) {
-  state_.SeaLevelPressure =
-      fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
-  state_.SeaLevelTemp = fields_.Checked(CheckBox::CheckBox2)
-                            ? Store(state_.Temperature - static_cast<long double>(x) * state_.LapseRate)
-                            : kDefaultSeaLevelTemp;
+  StoreSeaLevel(x);
   const long double model = ModelPressure(x);
   return Store(state_.Pressure - model);
 }
 
 namespace {
-// The sign test of the bisection: a not-a-number product is an invalid comparison.
-bool SameSign(double a, double b) {
+// The sign test of the bisection; a not-a-number product is an invalid
+// comparison and raises EInvalidOp.
+bool SameSignOrRaise(double a, double b) {
   const long double product = static_cast<long double>(a) * b;
   if (std::isnan(product)) RaiseFault(FE_INVALID);
   return product > 0.0L;
@@ -88,7 +89,7 @@ double Calculator::CalcAltitude() {
   // its upper end; say so instead.
   const double atLow = PressureResidual(kSolverLow);
   const double atHigh = PressureResidual(kSolverHigh);
-  if (SameSign(atLow, atHigh)) throw EAltitudeRange(fields_.Text(Edit::Edit3));
+  if (SameSignOrRaise(atLow, atHigh)) throw EAltitudeRange(fields_.Text(Edit::Edit3));
 
   double lo = kSolverLow;
   double hi = kSolverHigh;
@@ -97,7 +98,7 @@ double Calculator::CalcAltitude() {
     mid = static_cast<double>((static_cast<long double>(lo) + hi) * 0.5L);  // exact, cannot fault
     const double residualLo = PressureResidual(lo);
     const double residualMid = PressureResidual(mid);
-    if (SameSign(residualMid, residualLo)) {
+    if (SameSignOrRaise(residualMid, residualLo)) {
       lo = mid;
     } else {
       hi = mid;

@@ -1,4 +1,4 @@
-#include "baroalt/exceptions.h"
+#include "baroalt/core/exceptions.h"
 
 namespace baroalt {
 

@@ -1,6 +1,6 @@
-#include "baroalt/fpu.h"
+#include "baroalt/core/fpu.h"
 
-#include "baroalt/exceptions.h"
+#include "baroalt/core/exceptions.h"
 
 namespace baroalt {
 

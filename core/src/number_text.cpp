@@ -1,4 +1,4 @@
-#include "baroalt/number_text.h"
+#include "baroalt/core/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "baroalt/exceptions.h"
-#include "baroalt/fpu.h"
+#include "baroalt/core/exceptions.h"
+#include "baroalt/core/fpu.h"
 
 namespace baroalt {
 
@@ -27,7 +27,7 @@ DecimalSeparator::DecimalSeparator(std::string_view utf8) {
 
 namespace {
 
-[[noreturn]] void NotANumber(std::string_view text) {
+[[noreturn]] void ThrowNotANumber(std::string_view text) {
   std::string message;
   message.reserve(text.size() + 48);
   message += '\'';
@@ -73,7 +73,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
     normal += '.';
     takeDigits(false);
   }
-  if (!tookSomething) NotANumber(text);
+  if (!tookSomething) ThrowNotANumber(text);
 
   int exponent = 0;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -86,7 +86,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
     if (negativeExponent) exponent = -exponent;
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) NotANumber(text);
+  if (i != n) ThrowNotANumber(text);
 
   // A lone separator, or only zeros: a zero of the text's sign.
   if (!lead) return negative ? -0.0L : 0.0L;
@@ -112,7 +112,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   long double wide = 0.0L;
   auto [wideEnd, wideError] = std::from_chars(first, last, wide, std::chars_format::general);
   ClearFaults();
-  if (wideError != std::errc() || std::isinf(wide)) NotANumber(text);
+  if (wideError != std::errc() || std::isinf(wide)) ThrowNotANumber(text);
   return negative ? -wide : wide;
 }
 
@@ -140,7 +140,7 @@ Digits EighteenDigits(double magnitude) {
   return d;
 }
 
-// Adds one at digit position `count - 1` of `digits`; true when the carry ran off the front.
+// Adds one at the last digit of `digits`; true when the carry ran off the front.
 bool CarryInto(std::string& digits) {
   for (std::size_t k = digits.size(); k-- > 0;) {
     if (digits[k] != '9') {

@@ -1,4 +1,4 @@
-#include "baroalt/power.h"
+#include "baroalt/core/power.h"
 
 #include <cfenv>
 #include <cmath>
@@ -11,7 +11,7 @@ constexpr long double kExpLimit = 709.78125L;
 
 // The front end may run a whole event loop while it shows the report; whatever
 // that leaves in the flags is not this computation's fault.
-void Tell(const PowerReport& report, const char* text) {
+void ReportKeepingFlags(const PowerReport& report, const char* text) {
   if (!report) return;
   std::fenv_t env;
   std::feholdexcept(&env);
@@ -24,11 +24,11 @@ double Power(double base, double exponent, const PowerReport& report) {
   if (std::isnan(base) || std::isnan(exponent)) return std::numeric_limits<double>::quiet_NaN();
   if (base < 0.0) {
     // The model's exponent is never an integer, so a negative base has no real power.
-    Tell(report, "pow: DOMAIN error");
+    ReportKeepingFlags(report, "pow: DOMAIN error");
     return std::numeric_limits<double>::quiet_NaN();
   }
   if (base == 0.0) {
-    Tell(report, "pow: DOMAIN error");
+    ReportKeepingFlags(report, "pow: DOMAIN error");
     return std::numeric_limits<double>::infinity();
   }
   const double result = std::pow(base, exponent);
@@ -40,7 +40,7 @@ double Power(double base, double exponent, const PowerReport& report) {
   const long double t = static_cast<long double>(exponent) * std::log(static_cast<long double>(base));
   if (t >= kExpLimit) {
     std::feclearexcept(FE_OVERFLOW | FE_INVALID);
-    Tell(report, "pow: OVERFLOW error");
+    ReportKeepingFlags(report, "pow: OVERFLOW error");
     return std::numeric_limits<double>::infinity();
   }
   if (t <= -kExpLimit) return 0.0;

@@ -29,7 +29,7 @@ check "version" 0 "baroalt-cli 1.0.1.0" "" "$cli" --version
 check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' は浮動小数点数ではありません." \
   bash -c "printf '0\nx\n1000\n' | '$cli' pressure --batch"
 
-# A million lines stream through in constant memory.
+# A million lines stream through, each answered.
 lines=$(seq 1000000 | sed 's/.*/1000/' | "$cli" pressure --batch | grep -c '^901\.1$')
 if [[ $lines != 1000000 ]]; then
   echo "FAIL million lines: $lines results"

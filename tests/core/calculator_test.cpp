@@ -1,4 +1,4 @@
-#include "baroalt/calculator.h"
+#include "baroalt/core/calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -7,36 +7,17 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "baroalt/exceptions.h"
-#include "baroalt/fpu.h"
+#include "baroalt/core/exceptions.h"
+#include "baroalt/core/fpu.h"
+#include "baroalt/core/text_fields.h"
 
 namespace baroalt {
 namespace {
 
-// The window at start-up, over plain strings.
-struct FakeFields final : CalculatorFields {
-  explicit FakeFields(const DecimalSeparator& separator = DecimalSeparator{})
-      : texts{"0", "15", InitialPressureText(separator), InitialPressureText(separator)} {}
-  std::string Text(Edit edit) const override {
-    ++reads[static_cast<std::size_t>(edit)];
-    return texts[static_cast<std::size_t>(edit)];
-  }
-  void SetText(Edit edit, const std::string& text) override { texts[static_cast<std::size_t>(edit)] = text; }
-  bool Checked(CheckBox box) const override { return box == CheckBox::CheckBox1 ? seaLevelGiven : temperatureGiven; }
-  int ItemIndex() const override { return mode; }
-
-  std::string& operator[](Edit edit) { return texts[static_cast<std::size_t>(edit)]; }
-
-  std::array<std::string, 4> texts;
-  mutable std::array<int, 4> reads{};
-  bool seaLevelGiven = false;
-  bool temperatureGiven = true;
-  int mode = 0;
-};
-
-// A calculator over the fake window, recording the power function's reports.
+// A calculator over the window as it starts, recording the power function's reports.
 struct Rig {
   explicit Rig(const DecimalSeparator& sep = DecimalSeparator{}) : separator(sep), fields(sep) {
     state.StoreConstants();
@@ -44,7 +25,7 @@ struct Rig {
   Calculator calculator() { return Calculator(fields, state, separator, report); }
 
   DecimalSeparator separator;
-  FakeFields fields;
+  TextFields fields;
   CalculationState state;
   std::vector<std::string> reports;
   PowerReport report = [this](const std::string& text) { reports.push_back(text); };
@@ -76,7 +57,7 @@ TEST(CalcPressure, StandardAtmosphereTable) {
     Rig rig;
     rig.fields[Edit::Edit1] = c.altitude;
     rig.fields.temperatureGiven = c.temperatureGiven;
-    rig.fields.seaLevelGiven = c.seaLevel != nullptr;
+    rig.fields.seaLevelPressureGiven = c.seaLevel != nullptr;
     if (c.seaLevel) rig.fields[Edit::Edit4] = c.seaLevel;
     EXPECT_EQ(ShownPressure(rig), c.shown);
     EXPECT_TRUE(rig.reports.empty());
@@ -91,7 +72,7 @@ TEST(CalcPressure, IsExactAtSeaLevelAndToTheLastBitsElsewhere) {
   }
   rig.fields[Edit::Edit2] = "15";
   rig.fields[Edit::Edit1] = "1000";
-  EXPECT_NEAR(rig.calculator().CalcPressure(), 901.1483749677806, 2.5e-13);  // one unit in the last place
+  EXPECT_NEAR(rig.calculator().CalcPressure(), 901.1483749677806, 2.5e-13);  // 2.2 units in the last place
 }
 
 TEST(CalcPressure, StoresWhatItReadsAndDerives) {
@@ -111,14 +92,14 @@ TEST(CalcPressure, StoresWhatItReadsAndDerives) {
 // Runs the compute command and returns the message it raised, or "" when it ran through.
 template <class Error>
 std::string ComputeFails(Rig& rig) {
-  const auto before = rig.fields.texts;
+  const auto before = rig.fields.Texts();
   std::string message = "(no error)";
   try {
     rig.calculator().Compute();
   } catch (const Error& error) {
     message = error.Message();
   }
-  EXPECT_EQ(rig.fields.texts, before) << "a failed computation wrote a field";
+  EXPECT_EQ(rig.fields.Texts(), before) << "a failed computation wrote a field";
   EXPECT_EQ(RaisedFaults(), 0) << "flags left for the next computation";
   return message;
 }
@@ -163,8 +144,10 @@ TEST(Compute, PowerReportsLetTheComputationGoOn) {
 
 TEST(Compute, ReportsTheFirstUnreadableFieldInReadingOrder) {
   Rig rig;
-  rig.fields.texts = {"a", "t", "p", "s"};
-  rig.fields.seaLevelGiven = true;
+  for (const auto& [edit, text] : {std::pair{Edit::Edit1, "a"}, {Edit::Edit2, "t"}, {Edit::Edit3, "p"}, {Edit::Edit4, "s"}}) {
+    rig.fields[edit] = text;
+  }
+  rig.fields.seaLevelPressureGiven = true;
   rig.fields.temperatureGiven = false;  // a disabled temperature field is still read
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'t' は浮動小数点数ではありません");
   rig.fields[Edit::Edit2] = "20";
@@ -231,15 +214,25 @@ TEST(CalcAltitude, ExactBisectionResults) {
   EXPECT_EQ(rig.calculator().CalcAltitude(), -0.0762939453125);
 }
 
-TEST(CalcAltitude, ReadsTheSeaLevelPressureAtEveryEvaluation) {
-  Rig rig;
-  rig.fields.mode = 1;
-  rig.fields.seaLevelGiven = true;
-  rig.fields[Edit::Edit3] = "900";
-  rig.fields[Edit::Edit4] = "1000";
-  rig.calculator().CalcAltitude();
-  EXPECT_EQ(rig.fields.reads[static_cast<int>(Edit::Edit4)], 2 + 18 * 2);  // range check, then 18 passes
-  EXPECT_EQ(rig.fields.reads[static_cast<int>(Edit::Edit3)], 1);
+TEST(CalcAltitude, SolvesWithTheSeaLevelPressureGiven) {
+  // Doubling both pressures doubles every residual exactly, so the bisection
+  // takes the same steps: the result is the same to the last bit.
+  for (const bool temperatureGiven : {true, false}) {
+    for (const char* pressure : {"900", "500", "1013.25"}) {
+      SCOPED_TRACE(testing::Message() << pressure << " hPa, temperature " << temperatureGiven);
+      Rig plain;
+      plain.fields.temperatureGiven = temperatureGiven;
+      plain.fields[Edit::Edit3] = pressure;
+      Rig given;
+      given.fields.temperatureGiven = temperatureGiven;
+      given.fields.seaLevelPressureGiven = true;
+      given.fields[Edit::Edit4] = "2026.5";
+      given.fields[Edit::Edit3] = std::to_string(2 * std::stod(pressure));
+      EXPECT_EQ(given.calculator().CalcAltitude(), plain.calculator().CalcAltitude());
+      EXPECT_EQ(given.state.SeaLevelPressure, 2026.5);
+      EXPECT_EQ(plain.state.SeaLevelPressure, 1013.25);
+    }
+  }
 }
 
 TEST(CalcAltitude, ANotANumberResidualIsAnInvalidOperation) {

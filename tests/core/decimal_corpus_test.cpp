@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "baroalt/exceptions.h"
-#include "baroalt/number_text.h"
+#include "baroalt/core/exceptions.h"
+#include "baroalt/core/number_text.h"
 
 namespace baroalt {
 namespace {

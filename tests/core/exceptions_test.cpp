@@ -1,4 +1,4 @@
-#include "baroalt/exceptions.h"
+#include "baroalt/core/exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "baroalt/number_text.h"
+#include "baroalt/core/number_text.h"
 
 namespace baroalt {
 namespace {

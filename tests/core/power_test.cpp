@@ -1,4 +1,4 @@
-#include "baroalt/power.h"
+#include "baroalt/core/power.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "baroalt/fpu.h"
+#include "baroalt/core/fpu.h"
 
 namespace baroalt {
 namespace {
@@ -34,7 +34,7 @@ TEST(Power, ReportsAndReturnsAsTheRuntimeDoes) {
       {1e300, 5.256115470371323, "pow: OVERFLOW error", inf},
       {2.0, 1024.0, "pow: OVERFLOW error", inf},
       {2.0, 1023.999, "pow: OVERFLOW error", inf},  // finite, but past the limit on exponent * ln(base)
-      {2.0, 1023.997, "", std::pow(2.0, 1023.997)},
+      {4.0, 511.5, "", 0x1p1023},  // near the end, inside the limits, and exact
       {1e-300, 5.256115470371323, "", 0.0},
       {2.0, -1023.0, "", std::ldexp(1.0, -1023)},  // subnormal, inside the limits
       {inf, 5.256115470371323, "pow: OVERFLOW error", inf},

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "baroalt/exceptions.h"
-#include "baroalt/number_text.h"
+#include "baroalt/core/exceptions.h"
+#include "baroalt/core/number_text.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
-#include "companion.h"
+#include "baroalt/cli/cli.h"
 
 #include <CLI/CLI.hpp>
 #include <array>
 #include <cstring>
 #include <string_view>
 
-#include "baroalt/calculator.h"
-#include "baroalt/exceptions.h"
-
-#ifndef BAROALT_VERSION
-#error "BAROALT_VERSION comes from the build"
-#endif
+#include "baroalt/core/calculator.h"
+#include "baroalt/core/exceptions.h"
+#include "baroalt/core/text_fields.h"
+#include "baroalt/core/version.h"
 
 namespace baroalt::cli {
 
@@ -23,28 +21,17 @@ constexpr char kValueMark = '\x1f';
 constexpr std::array<std::string_view, 4> kValueOptions = {"--altitude", "--pressure", "--temperature",
                                                             "--sea-level-pressure"};
 
-// The window's fields over plain strings.
-class TextFields final : public CalculatorFields {
- public:
-  explicit TextFields(const Request& request)
-      : texts_{request.altitude, request.temperature, request.pressure, request.seaLevelPressure},
-        seaLevelPressureGiven_(request.seaLevelPressureGiven),
-        temperatureGiven_(request.temperatureGiven),
-        mode_(request.mode) {}
-
-  std::string Text(Edit edit) const override { return texts_[static_cast<std::size_t>(edit)]; }
-  void SetText(Edit edit, const std::string& text) override { texts_[static_cast<std::size_t>(edit)] = text; }
-  bool Checked(CheckBox box) const override {
-    return box == CheckBox::CheckBox1 ? seaLevelPressureGiven_ : temperatureGiven_;
-  }
-  int ItemIndex() const override { return mode_; }
-
- private:
-  std::array<std::string, 4> texts_;
-  bool seaLevelPressureGiven_;
-  bool temperatureGiven_;
-  int mode_;
-};
+TextFields FieldsFor(const Request& request) {
+  TextFields fields;
+  fields[Edit::Edit1] = request.altitude;
+  fields[Edit::Edit2] = request.temperature;
+  fields[Edit::Edit3] = request.pressure;
+  fields[Edit::Edit4] = request.seaLevelPressure;
+  fields.seaLevelPressureGiven = request.seaLevelPressureGiven;
+  fields.temperatureGiven = request.temperatureGiven;
+  fields.mode = request.mode;
+  return fields;
+}
 
 // Standard output in large blocks; flushed before anything goes to stderr so
 // that a terminal shows both in order.
@@ -74,7 +61,7 @@ class Session {
   Session(const Request& request, const DecimalSeparator& separator, std::FILE* out, std::FILE* err)
       : request_(request),
         separator_(separator),
-        fields_(request),
+        fields_(FieldsFor(request)),
         output_(out),
         err_(err),
         report_([this](const std::string& text) { Complain(text); }),
@@ -98,7 +85,6 @@ class Session {
       }
       output_.Line(text);
       return true;
-    } catch (const EAbort&) {
     } catch (const Exception& error) {
       Complain(WithFullStop(error.Message()));
     }
@@ -197,7 +183,7 @@ int Run(const std::vector<std::string>& args, const DecimalSeparator& separator,
 
   CLI::App app{"Converts between altitude above sea level and barometric pressure, as the baroalt window does.",
                "baroalt-cli"};
-  app.set_version_flag("--version", "baroalt-cli " BAROALT_VERSION);
+  app.set_version_flag("--version", "baroalt-cli " BAROALT_FILE_VERSION);
   app.require_subcommand(1);
   app.footer(
       "Each option is a field's text exactly as typed; the result is printed as the output field shows it.\n"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "baroalt/number_text.h"
+#include "baroalt/core/number_text.h"
 
 namespace baroalt::cli {
 

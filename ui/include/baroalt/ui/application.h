@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "baroalt/exceptions.h"
-#include "baroalt/number_text.h"
+#include "baroalt/core/exceptions.h"
+#include "baroalt/core/number_text.h"
 
 class TForm1;
 
@@ -37,7 +37,6 @@ class TApplication : public QObject {
   QString ExeName() const;
 
   const baroalt::DecimalSeparator& DecimalSeparator() const { return separator_; }
-  TForm1* MainForm() const { return mainForm_.get(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

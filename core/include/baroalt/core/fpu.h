@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cfenv>
-#include <type_traits>
 
 namespace baroalt {
 
@@ -32,30 +31,23 @@ inline int RaisedFaults() { return std::fetestexcept(kFaultFlags); }
 [[noreturn]] void RaiseFault(int flags);
 
 // Forces `value` to be computed here, before the flags are read, whatever the
-// optimiser would like to move. Register constraints keep it off the stack.
-template <class T>
-inline T Settle(T value) {
+// optimiser would like to move. A register constraint keeps it off the stack.
+inline double Settle(double value) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if constexpr (std::is_same_v<T, long double>) {
-    asm volatile("" : "+t"(value));
-  } else {
-    asm volatile("" : "+x"(value));
-  }
+  asm volatile("" : "+x"(value));
   return value;
 #else
-  volatile T settled = value;
+  volatile double settled = value;
   return settled;
 #endif
 }
 
-template <class T>
-inline T Checked(T value) {
-  value = Settle(value);
+// Rounds an extended value to the double it is stored as, then turns the first
+// fault raised so far (this store's overflow included) into its exception.
+inline double Store(long double value) {
+  const double stored = Settle(static_cast<double>(value));
   if (const int raised = RaisedFaults()) RaiseFault(raised);
-  return value;
+  return stored;
 }
-
-// Rounds an extended value to the double it is stored as, faulting on overflow.
-inline double Store(long double value) { return Checked(static_cast<double>(value)); }
 
 }  // namespace baroalt

@@ -1,4 +1,4 @@
-#include "system_separator.h"
+#include "baroalt/locale/system_separator.h"
 
 #include <QLocale>
 #include <QString>

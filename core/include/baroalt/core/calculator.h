@@ -1,8 +1,8 @@
 #pragma once
 
-#include "baroalt/fields.h"
-#include "baroalt/number_text.h"
-#include "baroalt/power.h"
+#include "baroalt/core/fields.h"
+#include "baroalt/core/number_text.h"
+#include "baroalt/core/power.h"
 
 namespace baroalt {
 
@@ -20,9 +20,6 @@ struct CalculationState {
   // What the window stores when it is created.
   void StoreConstants();
 };
-
-inline constexpr double kSolverLow = -10000.0;
-inline constexpr double kSolverHigh = 10000.0;
 
 // One computation over the window's fields: short-lived, made with the
 // separator and report hook in force at that moment.
@@ -44,6 +41,8 @@ class Calculator {
 
  private:
   double ReadAndStore(Edit edit);
+  // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the boxes say.
+  void StoreSeaLevel(double h);
   long double ModelPressure(double h);
 
   CalculatorFields& fields_;

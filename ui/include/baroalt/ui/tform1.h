@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "baroalt/calculator.h"
-#include "baroalt/fields.h"
+#include "baroalt/core/calculator.h"
+#include "baroalt/core/fields.h"
 
 class QButtonGroup;
 class QLineEdit;

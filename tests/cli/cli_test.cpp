@@ -1,4 +1,4 @@
-#include "companion.h"
+#include "baroalt/cli/cli.h"
 
 #include <gtest/gtest.h>
 

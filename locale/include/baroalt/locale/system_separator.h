@@ -1,6 +1,6 @@
 #pragma once
 
-#include "baroalt/number_text.h"
+#include "baroalt/core/number_text.h"
 
 namespace baroalt {
 

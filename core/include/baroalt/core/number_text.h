@@ -21,9 +21,24 @@ class DecimalSeparator {
   std::size_t size_ = 1;
 };
 
-// The field's number, or EConvertError naming the text. A decimal value inside
-// the double range comes back as the nearest double; one beyond it but inside
-// the extended range comes back as extended, so that storing it overflows.
+// The number in a field's text, or EConvertError naming the whole text.
+//
+// Accepted, byte by byte and nothing else:
+//   spaces (0x20 only; no tab, line break or full-width space)
+//   an optional "+" or "-", directly before the number
+//   ASCII digits, optionally the separator and more digits: at least one digit
+//     or the separator (".5", "5." and a lone separator, which reads as zero)
+//   optionally "e" or "E", an optional sign and digits, none included ("1e"
+//     reads as 1); digits are taken while the exponent is below 500, so a
+//     fifth significant exponent digit is left over and the text is invalid
+//   spaces, then the end.
+// No thousand separators, second separator, inner blanks, INF, NAN or hex.
+//
+// A value inside the double range comes back as the nearest double; a
+// magnitude too small for it as a subnormal or a zero of the text's sign ("-"
+// gives negative zero); one beyond it but inside the extended range (about
+// 1.19e4932) as extended, so that storing it overflows; anything larger is
+// invalid. Reads no locale: the separator is the one passed in.
 long double ReadField(std::string_view text, const DecimalSeparator& separator);
 
 enum class Picture {
