@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The companion's --batch throughput, in process, with stdout to /dev/null.
 #include <benchmark/benchmark.h>
 

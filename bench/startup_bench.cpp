@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the window against a bare QDialog with the same controls, each
 // run as its own process on the offscreen platform: wall time per start and
 // the process's peak resident memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One start of the program, up to the moment its window is exposed: either the
 // real application and form, or a bare QDialog built from the same layout.
 #include <QApplication>

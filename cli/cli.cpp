@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/cli/cli.h"
 
 #include <CLI/CLI.hpp>
@@ -183,7 +184,12 @@ int Run(const std::vector<std::string>& args, const DecimalSeparator& separator,
 
   CLI::App app{"Converts between altitude above sea level and barometric pressure, as the baroalt window does.",
                "baroalt-cli"};
-  app.set_version_flag("--version", "baroalt-cli " BAROALT_FILE_VERSION);
+  app.set_version_flag("--version",
+                       "baroalt-cli " BAROALT_FILE_VERSION
+                       "\nCopyright (C) 2026 The baroalt developers"
+                       "\nLicense MIT: <https://opensource.org/licenses/MIT>."
+                       "\nThis is free software: you are free to change and redistribute it."
+                       "\nThere is NO WARRANTY, to the extent permitted by law.");
   app.require_subcommand(1);
   app.footer(
       "Each option is a field's text exactly as typed; the result is printed as the output field shows it.\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/cli/cli.h"
 #include "baroalt/locale/system_separator.h"
 

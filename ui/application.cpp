@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/ui/application.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/ui/application.h"
 #include "baroalt/ui/tform1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/ui/tform1.h"
 
 #include <QButtonGroup>

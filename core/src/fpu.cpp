@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/core/fpu.h"
 
 #include "baroalt/core/exceptions.h"

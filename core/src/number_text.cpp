@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/core/number_text.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/locale/system_separator.h"
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/cli/cli.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,6 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
       {{"altitude", "--raw"}, "-0.3814697265625\n"},
       {{"pressure", "--altitude=1000", "--raw"}, "901.1483749677807\n"},
       {{"pressure", "--altitude", " 1000 "}, "901.1\n"},
-      {{"--version"}, "baroalt-cli 1.0.1.0\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
@@ -65,6 +65,17 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
     EXPECT_EQ(outcome.err, "") << c.words.back();
     EXPECT_EQ(outcome.status, 0) << c.words.back();
   }
+}
+
+TEST(Companion, VersionNamesTheLicence) {
+  const Outcome outcome = Companion({"--version"});
+  EXPECT_EQ(outcome.out,
+            "baroalt-cli 1.0.1.0\n"
+            "Copyright (C) 2026 The baroalt developers\n"
+            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+  EXPECT_EQ(outcome.status, 0);
 }
 
 TEST(Companion, ComputationErrorsAreOneLineOnStderr) {

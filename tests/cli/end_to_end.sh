@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built companion as a user runs it: streams, exit statuses, the system locale.
 set -u
 cli=${BAROALT_CLI:?path of baroalt-cli}
@@ -25,7 +26,7 @@ check "LC_NUMERIC" 0 "1013,3" "" env -u LC_ALL LANG=C LC_NUMERIC=de_DE.UTF-8 "$c
 check "C locale" 0 "1013.3" "" env LC_ALL=C "$cli" pressure
 check "conversion error" 1 "" "baroalt-cli: 'abc' は浮動小数点数ではありません." "$cli" pressure --altitude abc
 check "usage" 2 "" '*' "$cli" pressure --nonsense
-check "version" 0 "baroalt-cli 1.0.1.0" "" "$cli" --version
+check "version" 0 "baroalt-cli 1.0.1.0" "" bash -c "'$cli' --version | head -n 1"
 check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' は浮動小数点数ではありません." \
   bash -c "printf '0\nx\n1000\n' | '$cli' pressure --batch"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/core/exceptions.h"
 
 #include <gtest/gtest.h>

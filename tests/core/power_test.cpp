@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "baroalt/core/power.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a field's text, under each kind of separator: reading either
 // gives a number or the conversion error naming the text, and every number
 // read formats and round-trips.

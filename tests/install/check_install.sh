@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A DESTDIR install under /usr: exactly the expected files, valid desktop
 # metadata, no RUNPATH, and a companion that runs from there.
 set -euo pipefail
@@ -21,9 +22,13 @@ for binary in baroalt baroalt-cli; do
     exit 1
   fi
 done
-[[ $("$stage/usr/bin/baroalt-cli" --version) == "baroalt-cli $version" ]]
-[[ $("$stage/usr/bin/baroalt-cli" pressure --altitude 1000) == "901.1" ]]
-if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$stage/usr/share/man/man1/baroalt-cli.1" 2>&1 >/dev/null | (! grep .)
-fi
+[[ $("$stage/usr/bin/baroalt-cli" --version | head -n 1) == "baroalt-cli $version" ]]
+[[ $("$stage/usr/bin/baroalt-cli" pressure --altitude 1000 </dev/null) == "901.1" ]]
+# Both manual pages render without a warning (man-db comes with the test set).
+for page in baroalt baroalt-cli; do
+  file=$stage/usr/share/man/man1/$page.1.gz
+  gzip -t "$file"
+  MANWIDTH=80 man -l "$file" 2>&1 >/dev/null | (! grep .)
+  MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME"
+done
 echo "install tree OK"

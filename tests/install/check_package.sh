@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
-# The Debian package: its files, its computed dependencies and, where asked
+# SPDX-License-Identifier: MIT
+# The Debian package: its files, its control fields and computed dependencies,
+# Debian's own checker, the same bytes when built twice and, where asked
 # (BAROALT_TEST_SYSTEM_INSTALL=1, as root on a throwaway machine), a real
 # install with apt-get and a clean removal.
 set -euo pipefail
 build=$1 source=$2 version=$3
+package_version=$version-1
 out=$build/package-check
 rm -rf "$out"
-(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
-deb=$out/baroalt_${version}_amd64.deb
-[[ -f $deb ]] || { echo "no package at $deb"; ls "$out"; exit 1; }
+(cd "$build" && cpack -G DEB -B "$out/first" >/dev/null)
+deb=$out/first/baroalt_${package_version}_amd64.deb
+[[ -f $deb ]] || { echo "no package at $deb"; ls "$out/first"; exit 1; }
 
 diff -u "$source/tests/install/expected-files.txt" \
   <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
-[[ $(dpkg-deb -f "$deb" Version) == "$version" ]]
+[[ $(dpkg-deb -f "$deb" Version) == "$package_version" ]]
+for field in Section Priority Maintainer Description Homepage; do
+  [[ -n $(dpkg-deb -f "$deb" "$field") ]] || { echo "control file lacks $field"; exit 1; }
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for needed in fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+for needed in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
   grep -qxF "$needed" <<<"$names" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
+
+# Debian's checker: no error or warning at all, and nothing of the hardening family.
+tags=$(lintian --display-info "$deb" 2>&1 || true)
+printf '%s\n' "$tags" | sed 's/^/lintian: /'
+if grep -E '^[EW]: |hardening' <<<"$tags"; then
+  echo "lintian reports the tags above"; exit 1
+fi
+
+# Built again from the same tree: byte for byte the same.
+(cd "$build" && cpack -G DEB -B "$out/second" >/dev/null)
+cmp "$deb" "$out/second/$(basename "$deb")"
 
 if [[ ${BAROALT_TEST_SYSTEM_INSTALL:-0} == 1 && $(id -u) -eq 0 ]]; then
   if dpkg-query -W baroalt >/dev/null 2>&1; then
@@ -25,7 +42,7 @@ if [[ ${BAROALT_TEST_SYSTEM_INSTALL:-0} == 1 && $(id -u) -eq 0 ]]; then
   fi
   export DEBIAN_FRONTEND=noninteractive
   apt-get install -y -qq "$deb" >/dev/null
-  [[ $(/usr/bin/baroalt-cli --version) == "baroalt-cli $version" ]]
+  [[ $(/usr/bin/baroalt-cli --version | head -n 1) == "baroalt-cli $version" ]]
   [[ -f /usr/share/applications/io.github.baroalt.baroalt.desktop ]]
   apt-get remove -y -qq --purge baroalt >/dev/null
   ! dpkg-query -W -f='${Status}' baroalt 2>/dev/null | grep -q installed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as a user meets it, on the offscreen platform. Modal boxes are
 // answered by a watcher that records them; a box nobody expected fails the test.
 #include <QButtonGroup>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws baroalt's icon, a mountain with a barometer dial, from one set of shapes:
 an SVG for the desktop and 16-colour palette PNGs (no anti-aliasing) at 32 and 48 pixels.
 Run it from this folder after changing a shape; its outputs are committed."""
@@ -99,6 +100,7 @@ def svg():
     parts.append(disc(1.3, DARK))
     body = "\n  ".join(parts)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<!-- SPDX-License-Identifier: MIT -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n'
             f'  <title>baroalt</title>\n  {body}\n</svg>\n')
 
