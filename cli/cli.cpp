@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/cli/cli.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -15,12 +21,112 @@ namespace baroalt::cli {
 
 namespace {
 
-// Put before every option value so that the parser never sees an empty text
-// (which it takes for a missing one); taken off again after parsing.
+// Put before every option value and operand so that the parser never sees an
+// empty text (which it takes for a missing one) or a text starting with "-"
+// (which it takes for an option); taken off again after parsing.
 constexpr char kValueMark = '\x1f';
 
 constexpr std::array<std::string_view, 4> kValueOptions = {"--altitude", "--pressure", "--temperature",
                                                             "--sea-level-pressure"};
+constexpr std::array<std::string_view, 6> kFlags = {"--no-temperature", "--raw", "--batch",
+                                                     "--explain",        "--help", "-h"};
+
+// An input line longer than this fails as that line, and is never held whole.
+constexpr std::size_t kMaxLine = std::size_t{1} << 20;
+
+constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.\n";
+
+// Standard output or input failed: the run ends at once with status 1.
+struct StreamFailure {
+  const char* what;
+  int error;
+};
+
+std::string Unmarked(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), kValueMark), text.end());
+  return text;
+}
+
+// Standard output in large blocks, or line by line for a person typing at a
+// terminal; flushed before anything goes to stderr so that both show in order.
+// Every write is checked.
+class Output {
+ public:
+  Output(std::FILE* out, bool eachLine) : out_(out), eachLine_(eachLine) { buffer_.reserve(kBlock + 256); }
+  void Line(std::string_view text) {
+    buffer_ += text;
+    buffer_ += '\n';
+    if (eachLine_ || buffer_.size() >= kBlock) Flush();
+  }
+  void Text(std::string_view text) {
+    buffer_ += text;
+    if (eachLine_ || buffer_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) Fail();
+    buffer_.clear();
+    if (std::fflush(out_) != 0) Fail();
+  }
+
+ private:
+  [[noreturn]] static void Fail() { throw StreamFailure{"write error", errno}; }
+
+  static constexpr std::size_t kBlock = 1 << 16;
+  std::FILE* out_;
+  bool eachLine_;
+  std::string buffer_;
+};
+
+// The lines of an input stream without their "\n" (and a "\r" before it), in
+// blocks, so that memory stays flat however long the input or a line is.
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* in) : in_(in), block_(1 << 16, '\0') {}
+
+  // The next line, or false at the end. A line over kMaxLine bytes comes back
+  // empty with `tooLong` set, its bytes read and dropped.
+  bool Next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (;;) {
+      if (position_ == filled_) {
+        if (ended_ || !Fill()) return any;
+      }
+      const char* start = block_.data() + position_;
+      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', filled_ - position_));
+      const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : filled_ - position_;
+      any = true;
+      if (!tooLong && line.size() + length > kMaxLine) {
+        tooLong = true;
+        line.clear();
+      }
+      if (!tooLong) line.append(start, length);
+      position_ += length;
+      if (newline) {
+        ++position_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+      }
+    }
+  }
+
+ private:
+  bool Fill() {
+    filled_ = std::fread(block_.data(), 1, block_.size(), in_);
+    position_ = 0;
+    if (filled_ > 0) return true;
+    if (std::ferror(in_)) throw StreamFailure{"read error", errno};
+    ended_ = true;
+    return false;
+  }
+
+  std::FILE* in_;
+  std::string block_;
+  std::size_t filled_ = 0;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+};
 
 TextFields FieldsFor(const Request& request) {
   TextFields fields;
@@ -34,72 +140,110 @@ TextFields FieldsFor(const Request& request) {
   return fields;
 }
 
-// Standard output in large blocks; flushed before anything goes to stderr so
-// that a terminal shows both in order.
-class Output {
- public:
-  explicit Output(std::FILE* out) : out_(out) { buffer_.reserve(kBlock + 256); }
-  ~Output() { Flush(); }
-  void Line(std::string_view text) {
-    buffer_ += text;
-    buffer_ += '\n';
-    if (buffer_.size() >= kBlock) Flush();
-  }
-  void Flush() {
-    if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-    buffer_.clear();
-    std::fflush(out_);
-  }
+// The shortest text that reads back as the same value: a double's where the
+// value is one, else the extended value's.
+std::string Exact(long double value) {
+  const auto narrow = static_cast<double>(value);
+  if (static_cast<long double>(narrow) == value || value != value) return FormatShortest(narrow);
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
 
- private:
-  static constexpr std::size_t kBlock = 1 << 16;
-  std::FILE* out_;
-  std::string buffer_;
-};
-
-class Session {
+// The computations of one run, over one set of fields, as the window keeps
+// them between two presses of its button.
+class Session final : public Explanation {
  public:
-  Session(const Request& request, const DecimalSeparator& separator, std::FILE* out, std::FILE* err)
+  Session(const Request& request, const DecimalSeparator& separator, Output& output, std::FILE* err)
       : request_(request),
         separator_(separator),
         fields_(FieldsFor(request)),
-        output_(out),
+        output_(output),
         err_(err),
         report_([this](const std::string& text) { Complain(text); }),
-        calculator_(fields_, state_, separator_, report_) {
+        calculator_(fields_, state_, separator_, report_, request.explain ? this : nullptr) {
     state_.StoreConstants();
   }
 
   // One computation with `input` as the input field's text (or the request's
-  // own texts when null); false when it failed.
-  bool Compute(const std::string* input) {
+  // own texts when null). `label` goes before its messages; a listed input
+  // (a line or an operand) has an output line also when it fails. False when
+  // it failed.
+  bool Compute(const std::string* input, const std::string& label, bool listed) {
     const Edit inputField = request_.mode == 0 ? Edit::Edit1 : Edit::Edit3;
     const Edit outputField = request_.mode == 0 ? Edit::Edit3 : Edit::Edit1;
     if (input != nullptr) fields_.SetText(inputField, *input);
+    label_ = label;
+    explanation_.clear();
+    bool computed = false;
+    std::string shown;
     try {
-      std::string text;
       if (request_.raw) {
-        text = FormatShortest(request_.mode == 0 ? calculator_.CalcPressure() : calculator_.CalcAltitude());
+        const double value = request_.mode == 0 ? calculator_.CalcPressure() : calculator_.CalcAltitude();
+        output_.Line(FormatShortest(value));
+        if (request_.explain) {
+          shown = FormatResult(value, request_.mode == 0 ? Picture::OneDecimal : Picture::Whole, separator_);
+        }
       } else {
         calculator_.Compute();
-        text = fields_.Text(outputField);
+        shown = fields_.Text(outputField);
+        output_.Line(shown);
       }
-      output_.Line(text);
-      return true;
+      computed = true;
     } catch (const Exception& error) {
       Complain(WithFullStop(error.Message()));
+      if (listed) output_.Line("");
     }
-    if (line_ > 0) output_.Line("");
-    return false;
+    if (request_.explain) {
+      if (computed) Explain(2, "shown", shown);
+      output_.Text(explanation_);
+    }
+    return computed;
   }
 
-  void StartLine(unsigned long long line) { line_ = line; }
+  // A listed input that cannot be computed at all.
+  void Fail(const std::string& label, const std::string& text) {
+    label_ = label;
+    Complain(text);
+    output_.Line("");
+  }
+
+  // What --explain prints: one value a line, indented under the result, as
+  // "name value"; the values of a residual evaluation indented once more.
+  void Value(std::string_view name, long double value) override {
+    Explain(inEvaluation_ ? 4 : 2, name, Exact(value));
+    if (name == "residual") inEvaluation_ = false;
+  }
+  void Evaluation(double x) override {
+    Explain(2, "evaluate", FormatShortest(x));
+    inEvaluation_ = true;
+  }
+  void Range(double lo, double residualLo, double hi, double residualHi, bool root) override {
+    Explain(2, "range", "lo " + FormatShortest(lo) + " residual_lo " + FormatShortest(residualLo) + " hi " +
+                            FormatShortest(hi) + " residual_hi " + FormatShortest(residualHi) +
+                            (root ? " root inside" : " root outside"));
+  }
+  void Pass(int pass, double lo, double mid, double hi, double residualLo, double residualMid,
+            bool movedLo) override {
+    Explain(2, "pass",
+            std::to_string(pass) + " lo " + FormatShortest(lo) + " mid " + FormatShortest(mid) + " hi " +
+                FormatShortest(hi) + " residual_lo " + FormatShortest(residualLo) + " residual_mid " +
+                FormatShortest(residualMid) + (movedLo ? " set lo" : " set hi"));
+  }
 
  private:
+  void Explain(std::size_t indent, std::string_view name, std::string_view value) {
+    explanation_.append(indent, ' ');
+    explanation_ += name;
+    explanation_ += ' ';
+    explanation_ += value;
+    explanation_ += '\n';
+  }
+
   void Complain(const std::string& text) {
     output_.Flush();
     std::string message = "baroalt-cli: ";
-    if (line_ > 0) message += "line " + std::to_string(line_) + ": ";
+    message += label_;
     message += text;
     message += '\n';
     std::fwrite(message.data(), 1, message.size(), err_);
@@ -110,37 +254,87 @@ class Session {
   DecimalSeparator separator_;
   TextFields fields_;
   CalculationState state_;
-  Output output_;
+  Output& output_;
   std::FILE* err_;
   PowerReport report_;
   Calculator calculator_;
-  unsigned long long line_ = 0;
+  std::string label_;
+  std::string explanation_;
+  bool inEvaluation_ = false;
 };
 
-int RunBatch(Session& session, std::FILE* in) {
-  bool anyFailed = false;
-  unsigned long long lineNumber = 0;
+// Every line of the input as the input field's text; numbers the lines on
+// from `lineNumber`. False when any failed.
+bool ComputeLines(Session& session, LineReader& reader, unsigned long long& lineNumber) {
+  bool allComputed = true;
   std::string line;
-  auto process = [&](std::string& text) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    session.StartLine(++lineNumber);
-    if (!session.Compute(&text)) anyFailed = true;
-  };
-  std::string block(1 << 16, '\0');
-  std::size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) {
-    std::size_t start = 0;
-    while (const void* found = std::memchr(block.data() + start, '\n', got - start)) {
-      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
-      line.append(block, start, end - start);
-      process(line);
-      line.clear();
-      start = end + 1;
+  bool tooLong = false;
+  while (reader.Next(line, tooLong)) {
+    const std::string label = "line " + std::to_string(++lineNumber) + ": ";
+    if (tooLong) {
+      session.Fail(label, "line longer than " + std::to_string(kMaxLine) + " bytes");
+      allComputed = false;
+    } else if (!session.Compute(&line, label, true)) {
+      allComputed = false;
     }
-    line.append(block, start, got - start);
   }
-  if (!line.empty()) process(line);  // a last line without its newline
-  return anyFailed ? 1 : 0;
+  return allComputed;
+}
+
+// Standard input holds texts to read: a pipe, a file or the like, but not a
+// terminal, /dev/null or a closed descriptor.
+bool InputWaiting(std::FILE* in) {
+  const int fd = fileno(in);
+  struct stat given {};
+  if (fd < 0 || fstat(fd, &given) != 0 || isatty(fd)) return false;
+  struct stat null {};
+  return !(S_ISCHR(given.st_mode) && stat("/dev/null", &null) == 0 && null.st_rdev == given.st_rdev);
+}
+
+bool IsOptionWord(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-' &&
+         (arg[1] == '-' || (arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z'));
+}
+
+// Checks the words against the commands' options before the parser sees
+// them, and marks the operands; returns the usage error, or "" when none.
+// An operand may start with "-" when a digit, a separator, a blank or
+// nothing follows ("-500", "-"); "--" ends the options.
+std::string CheckWords(std::vector<std::string>& args) {
+  std::size_t i = 1;
+  if (i < args.size()) {
+    const std::string& first = args[i];
+    if (first == "--help" || first == "-h" || first == "--version") return "";
+    if (IsOptionWord(first)) return "unrecognized option '" + Unmarked(first) + "'";
+  }
+  if (i == args.size()) return "missing command: pressure or altitude";
+  const std::string& command = args[i];
+  if (command != "pressure" && command != "altitude") return "unknown command '" + Unmarked(command) + "'";
+  const std::string_view input = command == "pressure" ? "--altitude" : "--pressure";
+
+  std::vector<std::string> checked(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  bool optionsEnded = false;
+  for (++i; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && IsOptionWord(arg)) {
+      const std::size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      const bool valued = name == input || name == "--temperature" || name == "--sea-level-pressure";
+      const bool flag = std::find(kFlags.begin(), kFlags.end(), name) != kFlags.end();
+      if (valued && equals == std::string::npos) return "option '" + name + "' requires an argument";
+      if (flag && equals != std::string::npos) return "option '" + name + "' doesn't allow an argument";
+      if (!valued && !flag) return "unrecognized option '" + Unmarked(arg) + "'";
+      checked.push_back(arg);
+      continue;
+    }
+    checked.push_back(kValueMark + arg);
+  }
+  args = std::move(checked);
+  return "";
 }
 
 void AddCommonOptions(CLI::App& command, Request& request, CLI::Option*& seaLevel, bool& noTemperature) {
@@ -152,7 +346,116 @@ void AddCommonOptions(CLI::App& command, Request& request, CLI::Option*& seaLeve
                                 "sea-level pressure box checked, with this text (default: unchecked)");
   command.add_flag("--raw", request.raw,
                    "print the unrounded result as the shortest text that reads back as the same double");
-  command.add_flag("--batch", request.batch, "read the input field's text from stdin, one line each");
+  command.add_flag("--batch", request.batch,
+                   "read the input field's texts from stdin, one a line; one result line each");
+  command.add_flag("--explain", request.explain,
+                   "after each result, every value the computation stored, indented, then the shown text");
+  command.add_option("TEXT", request.operands,
+                     "input field's texts, one result line each; \"-\" reads stdin's lines there");
+}
+
+int UsageError(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "baroalt-cli: %s\n%s", Unmarked(message).c_str(), kTryHelp);
+  return 2;
+}
+
+int RunChecked(std::vector<std::string> words, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,
+               std::FILE* err) {
+  if (std::string problem = CheckWords(words); !problem.empty()) return UsageError(err, problem);
+
+  Request request;
+  request.pressure = InitialPressureText(separator);
+  request.seaLevelPressure = InitialPressureText(separator);
+
+  CLI::App app{"Converts between altitude above sea level and barometric pressure, as the baroalt window does.",
+               "baroalt-cli"};
+  app.set_version_flag("--version",
+                       "baroalt-cli " BAROALT_FILE_VERSION
+                       "\nCopyright (C) 2026 The baroalt developers"
+                       "\nLicense MIT: <https://opensource.org/licenses/MIT>."
+                       "\nThis is free software: you are free to change and redistribute it."
+                       "\nThere is NO WARRANTY, to the extent permitted by law.");
+  app.require_subcommand(1);
+  const std::string footer =
+      "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
+      "output field shows it. The input texts (TEXT operands, --batch, or a pipe or file on stdin\n"
+      "when none is given) fill the altitude field for 'pressure' and the pressure field for\n"
+      "'altitude'. Numbers use the locale's decimal separator: set LC_ALL=C for \".\" whatever\n"
+      "the user's locale. Errors are the window's Japanese messages on stderr (see baroalt-cli(1)).\n"
+      "Examples: baroalt-cli pressure 1000 3000\n"
+      "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature";
+  app.footer(footer);
+  bool noTemperature = false;
+  CLI::Option* seaLevel[2] = {nullptr, nullptr};
+  CLI::Option* inputOption[2] = {nullptr, nullptr};
+  CLI::App* pressure = app.add_subcommand("pressure", "altitude -> pressure in hPa");
+  inputOption[0] = pressure->add_option("--altitude", request.altitude, "altitude field, m (default \"0\")");
+  AddCommonOptions(*pressure, request, seaLevel[0], noTemperature);
+  pressure->footer(footer);
+  CLI::App* altitude = app.add_subcommand("altitude", "pressure -> altitude in m");
+  inputOption[1] = altitude->add_option("--pressure", request.pressure,
+                                        "pressure field, hPa (default \"" + request.pressure + "\")");
+  AddCommonOptions(*altitude, request, seaLevel[1], noTemperature);
+  altitude->footer(footer);
+
+  Output output(out, isatty(fileno(in)) != 0);
+  std::vector<const char*> argv;
+  argv.reserve(words.size());
+  for (const auto& word : words) argv.push_back(word.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    output.Text(app.help());
+    output.Flush();
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    output.Text(app.help("", CLI::AppFormatMode::All));
+    output.Flush();
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    output.Line(version.what());
+    output.Flush();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return UsageError(err, error.what());
+  }
+  for (std::string* text : {&request.altitude, &request.temperature, &request.pressure, &request.seaLevelPressure}) {
+    if (!text->empty() && text->front() == kValueMark) text->erase(0, 1);
+  }
+  for (std::string& text : request.operands) text.erase(0, 1);
+  request.mode = altitude->parsed() ? 1 : 0;
+  request.temperatureGiven = !noTemperature;
+  request.seaLevelPressureGiven = seaLevel[request.mode]->count() > 0;
+  request.inputGiven = inputOption[request.mode]->count() > 0;
+  const std::string inputName = request.mode == 0 ? "--altitude" : "--pressure";
+  if (!request.operands.empty() && request.batch) return UsageError(err, "--batch cannot be used with TEXT operands");
+  if (!request.operands.empty() && request.inputGiven) {
+    return UsageError(err, inputName + " cannot be used with TEXT operands");
+  }
+  if (request.batch && request.inputGiven) return UsageError(err, "--batch cannot be used with " + inputName);
+
+  Session session(request, separator, output, err);
+  bool computed = true;
+  unsigned long long lineNumber = 0;
+  if (!request.operands.empty()) {
+    const bool labelled = request.operands.size() > 1;
+    LineReader reader(in);
+    for (std::size_t k = 0; k < request.operands.size(); ++k) {
+      const std::string& text = request.operands[k];
+      if (text == "-") {
+        computed &= ComputeLines(session, reader, lineNumber);
+      } else {
+        computed &= session.Compute(&text, labelled ? "operand " + std::to_string(k + 1) + ": " : "", true);
+      }
+    }
+  } else if (request.batch || (!request.inputGiven && InputWaiting(in))) {
+    LineReader reader(in);
+    computed = ComputeLines(session, reader, lineNumber);
+  } else {
+    computed = session.Compute(nullptr, "", false);
+  }
+  output.Flush();
+  return computed ? 0 : 1;
 }
 
 }  // namespace
@@ -160,10 +463,12 @@ void AddCommonOptions(CLI::App& command, Request& request, CLI::Option*& seaLeve
 std::vector<std::string> PrepareArguments(int argc, const char* const* argv) {
   std::vector<std::string> args;
   args.reserve(static_cast<std::size_t>(argc));
+  bool optionsEnded = false;
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
+    optionsEnded = optionsEnded || (i > 0 && arg == "--");
     for (const std::string_view option : kValueOptions) {
-      if (i == 0 || arg.compare(0, option.size(), option) != 0) continue;
+      if (i == 0 || optionsEnded || arg.compare(0, option.size(), option) != 0) continue;
       if (arg.size() == option.size() && i + 1 < argc) {
         arg = std::string(option) + '=' + kValueMark + argv[++i];
       } else if (arg.size() > option.size() && arg[option.size()] == '=') {
@@ -178,61 +483,24 @@ std::vector<std::string> PrepareArguments(int argc, const char* const* argv) {
 
 int Run(const std::vector<std::string>& args, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,
         std::FILE* err) {
-  Request request;
-  request.pressure = InitialPressureText(separator);
-  request.seaLevelPressure = InitialPressureText(separator);
-
-  CLI::App app{"Converts between altitude above sea level and barometric pressure, as the baroalt window does.",
-               "baroalt-cli"};
-  app.set_version_flag("--version",
-                       "baroalt-cli " BAROALT_FILE_VERSION
-                       "\nCopyright (C) 2026 The baroalt developers"
-                       "\nLicense MIT: <https://opensource.org/licenses/MIT>."
-                       "\nThis is free software: you are free to change and redistribute it."
-                       "\nThere is NO WARRANTY, to the extent permitted by law.");
-  app.require_subcommand(1);
-  app.footer(
-      "Each option is a field's text exactly as typed; the result is printed as the output field shows it.\n"
-      "Example: baroalt-cli pressure --altitude=1000");
-  bool noTemperature = false;
-  CLI::Option* seaLevel[2] = {nullptr, nullptr};
-  CLI::App* pressure = app.add_subcommand("pressure", "altitude -> pressure in hPa");
-  pressure->add_option("--altitude", request.altitude, "altitude field, m (default \"0\")");
-  AddCommonOptions(*pressure, request, seaLevel[0], noTemperature);
-  CLI::App* altitude = app.add_subcommand("altitude", "pressure -> altitude in m");
-  altitude->add_option("--pressure", request.pressure,
-                       "pressure field, hPa (default \"" + request.pressure + "\")");
-  AddCommonOptions(*altitude, request, seaLevel[1], noTemperature);
-
-  std::vector<const char*> argv;
-  argv.reserve(args.size());
-  for (const auto& arg : args) argv.push_back(arg.c_str());
   try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), out);
-    return 0;
-  } catch (const CLI::CallForAllHelp&) {
-    std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), out);
-    return 0;
-  } catch (const CLI::CallForVersion& version) {
-    std::fprintf(out, "%s\n", version.what());
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    std::fprintf(err, "baroalt-cli: %s\n\n%s", error.what(), app.help().c_str());
-    return 2;
+    return RunChecked(args, separator, in, out, err);
+  } catch (const StreamFailure& failure) {
+    std::fprintf(err, "baroalt-cli: %s: %s\n", failure.what, std::strerror(failure.error));
+    return 1;
   }
+}
 
-  for (std::string* text : {&request.altitude, &request.temperature, &request.pressure, &request.seaLevelPressure}) {
-    if (!text->empty() && text->front() == kValueMark) text->erase(0, 1);
+int CloseOutput(int status, std::FILE* out, std::FILE* err) {
+  // A write error was reported where it happened; a descriptor that was
+  // closed from the start and never written to is no error.
+  const bool reported = std::ferror(out) != 0;
+  errno = 0;
+  if (std::fclose(out) != 0 && !reported && errno != EBADF) {
+    std::fprintf(err, "baroalt-cli: write error: %s\n", std::strerror(errno));
+    return 1;
   }
-  request.mode = altitude->parsed() ? 1 : 0;
-  request.temperatureGiven = !noTemperature;
-  request.seaLevelPressureGiven = seaLevel[request.mode]->count() > 0;
-
-  Session session(request, separator, out, err);
-  if (request.batch) return RunBatch(session, in);
-  return session.Compute(nullptr) ? 0 : 1;
+  return status;
 }
 
 }  // namespace baroalt::cli

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/core/calculator.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
@@ -24,8 +26,8 @@ void CalculationState::StoreConstants() {
 }
 
 Calculator::Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
-                       const PowerReport& report)
-    : fields_(fields), state_(state), separator_(separator), report_(report) {}
+                       const PowerReport& report, Explanation* explanation)
+    : fields_(fields), state_(state), separator_(separator), report_(report), explanation_(explanation) {}
 
 double Calculator::ReadAndStore(Edit edit) {
   // A value beyond the double range overflows on this store.
@@ -35,77 +37,108 @@ double Calculator::ReadAndStore(Edit edit) {
 // Faults are sticky flags, so a check is needed only where a fault can first
 // appear and before anything that could raise a different one: the division
 // (0/0, x/0) before the power function may report, and each store. The sums
-// and products of finite doubles in extended precision cannot fault, and a NaN
-// or infinity passes the later steps without raising anything new.
+// and products of finite doubles in extended precision cannot fault; a fault
+// shows as a NaN or infinity in the next stored value, where Store looks.
 long double Calculator::ModelPressure(double h) {
   // T0 in kelvin, from the stored sea-level temperature.
   const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
-  const double base = Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0);
+  const double base = Note("base", Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0));
   // The constants' quotient cannot fault: rounded without a check.
-  const double exponent =
-      static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
-  const long double power = Power(base, exponent, report_);
-  return power * state_.SeaLevelPressure;
+  const long double power = Note("power", Power(base, Note("exponent", exponent_), report_));
+  return Note("product", power * state_.SeaLevelPressure);
 }
 
 void Calculator::StoreSeaLevel(double h) {
-  state_.SeaLevelPressure =
-      fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure;
+  state_.SeaLevelPressure = Note(
+      "SeaLevelPressure", fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure);
   // The temperature given belongs to the altitude: the sea-level one moves with it.
-  state_.SeaLevelTemp = fields_.Checked(CheckBox::CheckBox2)
-                            ? Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate)
-                            : kDefaultSeaLevelTemp;
+  state_.SeaLevelTemp = Note("SeaLevelTemp", fields_.Checked(CheckBox::CheckBox2)
+                                                 ? Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate)
+                                                 : kDefaultSeaLevelTemp);
 }
 
 double Calculator::CalcPressure() {
   ClearFaults();
-  state_.Temperature = ReadAndStore(Edit::Edit2);
-  state_.Altitude = ReadAndStore(Edit::Edit1);
+  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
+  state_.Altitude = Note("Altitude", ReadAndStore(Edit::Edit1));
   StoreSeaLevel(state_.Altitude);
-  return Store(ModelPressure(state_.Altitude));
+  StoreExponent();
+  return Note("result", Store(ModelPressure(state_.Altitude)));
+}
+
+void Calculator::StoreExponent() {
+  // Rounded without a check: the constants' quotient cannot fault.
+  exponent_ =
+      static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
 }
 
 double Calculator::PressureResidual(double x) {
+  StoreExponent();
+  return Residual(x);
+}
+
+double Calculator::Residual(double x) {
+  if (explanation_) explanation_->Evaluation(x);
   StoreSeaLevel(x);
   const long double model = ModelPressure(x);
-  return Store(state_.Pressure - model);
+  return Note("residual", Store(state_.Pressure - model));
 }
 
 namespace {
-// The sign test of the bisection; a not-a-number product is an invalid
-// comparison and raises EInvalidOp.
-bool SameSignOrRaise(double a, double b) {
-  const long double product = static_cast<long double>(a) * b;
-  if (std::isnan(product)) RaiseFault(FE_INVALID);
-  return product > 0.0L;
+// The sign test of the bisection: whether the extended product of a and b is
+// above 0. A product that is not a number (a NaN factor, or an infinity times
+// 0) is an invalid comparison and raises EInvalidOp. Decided on the signs, as
+// the product of two doubles never underflows in extended precision.
+// Picks a or b through the integer unit, which selects without a branch.
+inline double Select(bool pickA, double a, double b) {
+  const auto bitsA = std::bit_cast<std::uint64_t>(a);
+  const auto bitsB = std::bit_cast<std::uint64_t>(b);
+  return std::bit_cast<double>(pickA ? bitsA : bitsB);
+}
+
+// Without branches on the signs, which the processor cannot predict.
+inline bool SameSignOrRaise(double a, double b) {
+  if (std::isnan(a) || std::isnan(b) || (std::isinf(a) && b == 0.0) || (a == 0.0 && std::isinf(b))) [[unlikely]] {
+    RaiseFault(FE_INVALID);
+  }
+  return static_cast<bool>((std::signbit(a) == std::signbit(b)) & (a != 0.0) & (b != 0.0));
 }
 }  // namespace
 
 double Calculator::CalcAltitude() {
   ClearFaults();
-  state_.Pressure = ReadAndStore(Edit::Edit3);
-  state_.Temperature = ReadAndStore(Edit::Edit2);
+  state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
+  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
 
   // Without a sign change over the interval the bisection would quietly end at
   // its upper end; say so instead.
-  const double atLow = PressureResidual(kSolverLow);
-  const double atHigh = PressureResidual(kSolverHigh);
-  if (SameSignOrRaise(atLow, atHigh)) throw EAltitudeRange(fields_.Text(Edit::Edit3));
+  StoreExponent();  // the same for every evaluation
+  const double atLow = Residual(kSolverLow);
+  const double atHigh = Residual(kSolverHigh);
+  const bool root = !SameSignOrRaise(atLow, atHigh);
+  if (explanation_) explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
+  if (!root) throw EAltitudeRange(fields_.Text(Edit::Edit3));
 
   double lo = kSolverLow;
   double hi = kSolverHigh;
   double mid = 0.0;
+  // The residual at lo is the one computed when lo was last set: the same
+  // inputs give the same value, so it is not evaluated again.
+  double residualLo = atLow;
+  int pass = 0;
   do {
-    mid = static_cast<double>((static_cast<long double>(lo) + hi) * 0.5L);  // exact, cannot fault
-    const double residualLo = PressureResidual(lo);
-    const double residualMid = PressureResidual(mid);
-    if (SameSignOrRaise(residualMid, residualLo)) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  } while (static_cast<long double>(hi) - lo >= kTolerance);
-  return mid;
+    // Every end and midpoint is a multiple of 20000 / 2^18 below 2^14 in
+    // magnitude: sums, halves and widths are exact in double precision.
+    mid = (lo + hi) * 0.5;
+    const double residualMid = Residual(mid);
+    const bool moveLo = SameSignOrRaise(residualMid, residualLo);
+    if (explanation_) explanation_->Pass(++pass, lo, mid, hi, residualLo, residualMid, moveLo);
+    // Selected, not branched on: the direction is a coin toss for the processor.
+    lo = Select(moveLo, mid, lo);
+    hi = Select(moveLo, hi, mid);
+    residualLo = Select(moveLo, residualMid, residualLo);
+  } while (hi - lo >= kTolerance);
+  return Note("result", mid);
 }
 
 void Calculator::Compute() {

@@ -29,6 +29,10 @@ double Power(double base, double exponent, const PowerReport& report) {
     return std::numeric_limits<double>::quiet_NaN();
   }
   if (base == 0.0) {
+    // Zero to a positive power is an ordinary 0, as the C library gives it;
+    // only a negative exponent has no finite answer.
+    if (exponent > 0.0) return 0.0;
+    if (exponent == 0.0) return 1.0;
     ReportKeepingFlags(report, "pow: DOMAIN error");
     return std::numeric_limits<double>::infinity();
   }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -26,13 +29,18 @@ std::string Slurp(std::FILE* file) {
   return text;
 }
 
-Outcome Companion(std::vector<const char*> words, const std::string& input = "", const char* separator = ".") {
+// Runs the companion; without `input`, stdin is /dev/null, as at a prompt
+// with nothing piped in.
+Outcome Companion(std::vector<const char*> words, const std::optional<std::string>& input = std::nullopt,
+                  const char* separator = ".") {
   words.insert(words.begin(), "baroalt-cli");
-  std::FILE* in = std::tmpfile();
+  std::FILE* in = input ? std::tmpfile() : std::fopen("/dev/null", "r");
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
+  if (input) {
+    std::fwrite(input->data(), 1, input->size(), in);
+    std::rewind(in);
+  }
   const int status = Run(PrepareArguments(static_cast<int>(words.size()), words.data()),
                          DecimalSeparator(separator), in, out, err);
   std::fclose(in);
@@ -58,6 +66,8 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
       {{"altitude", "--raw"}, "-0.3814697265625\n"},
       {{"pressure", "--altitude=1000", "--raw"}, "901.1483749677807\n"},
       {{"pressure", "--altitude", " 1000 "}, "901.1\n"},
+      // Absolute zero at the altitude: a zero base, whose positive power is an ordinary 0.
+      {{"pressure", "--altitude=65536", "--temperature=-273.15"}, "0.0\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
@@ -95,6 +105,7 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
       {{"altitude", "--pressure", "5000"},
        "baroalt-cli: '5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.\n"},
       {{"altitude", "--temperature", "-250"}, "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
+      {{"pressure", "--temperature", "-273.15", "--altitude", "0"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
@@ -114,34 +125,89 @@ TEST(Companion, PowerReportsGoOnWithTheResult) {
   EXPECT_EQ(outcome.err, "baroalt-cli: pow: OVERFLOW error\n");
 }
 
-TEST(Companion, BadUsageExitsWithTwoAndTheUsage) {
-  const std::vector<std::vector<const char*>> cases = {
-      {},
-      {"sideways"},
-      {"pressure", "--pressure=900"},  // the pressure is the output in this mode
-      {"altitude", "--altitude=900"},
-      {"pressure", "--altitude"},
-      {"pressure", "--bogus"},
-      {"pressure", "altitude"},
+TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
+  const struct {
+    std::vector<const char*> words;
+    const char* message;
+  } cases[] = {
+      {{}, "missing command: pressure or altitude"},
+      {{"pres"}, "unknown command 'pres'"},
+      {{"--nonsense"}, "unrecognized option '--nonsense'"},
+      {{"--nonsense", "pressure"}, "unrecognized option '--nonsense'"},
+      {{"pressure", "--bogus"}, "unrecognized option '--bogus'"},
+      {{"pressure", "--pressure=900"}, "unrecognized option '--pressure=900'"},  // the output in this mode
+      {{"altitude", "--altitude", "900"}, "unrecognized option '--altitude=900'"},
+      {{"pressure", "--altitude"}, "option '--altitude' requires an argument"},
+      {{"pressure", "--raw=yes"}, "option '--raw' doesn't allow an argument"},
+      {{"pressure", "--altitude=1", "2"}, "--altitude cannot be used with TEXT operands"},
+      {{"pressure", "--batch", "2"}, "--batch cannot be used with TEXT operands"},
+      {{"altitude", "--batch", "--pressure=2"}, "--batch cannot be used with --pressure"},
   };
-  for (const auto& words : cases) {
-    const Outcome outcome = Companion(words);
-    EXPECT_EQ(outcome.status, 2) << (words.empty() ? "" : words.back());
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words);
+    EXPECT_EQ(outcome.status, 2) << c.message;
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err.rfind("baroalt-cli: ", 0), 0u) << outcome.err;
-    EXPECT_NE(outcome.err.find("Usage"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.message +
+                               "\nTry 'baroalt-cli --help' for more information.\n");
   }
-  const Outcome help = Companion({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("pressure"), std::string::npos);
+  for (const char* help : {"--help", "-h"}) {
+    const Outcome outcome = Companion({help});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find("LC_ALL=C"), std::string::npos);
+  }
+  const Outcome commandHelp = Companion({"altitude", "--help"});
+  EXPECT_NE(commandHelp.out.find("--pressure"), std::string::npos);
+  EXPECT_NE(commandHelp.out.find("pressure field for\n'altitude'"), std::string::npos);
+}
+
+TEST(Companion, OperandsAreInputTextsInOrder) {
+  const struct {
+    std::vector<const char*> words;
+    std::optional<std::string> input;
+    const char* out;
+    const char* err;
+    int status;
+  } cases[] = {
+      {{"pressure", "1000", "3000"}, std::nullopt, "901.1\n718.2\n", "", 0},
+      {{"altitude", "850"}, std::nullopt, "1507\n", "", 0},
+      {{"pressure", "-500"}, std::nullopt, "1075.5\n", "", 0},  // a number, not an option
+      {{"pressure", "--", "-x"}, std::nullopt, "\n", "baroalt-cli: '-x' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", "abc"}, std::nullopt, "\n", "baroalt-cli: 'abc' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", "abc", "1000", ""},
+       std::nullopt,
+       "\n901.1\n\n",
+       "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません.\n"
+       "baroalt-cli: operand 3: '' は浮動小数点数ではありません.\n",
+       1},
+      {{"pressure", "0", "-", "3000"}, "1000\nx\n", "1013.3\n901.1\n\n718.2\n",
+       "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", "altitude"}, std::nullopt, "\n", "baroalt-cli: 'altitude' は浮動小数点数ではありません.\n", 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, c.input);
+    EXPECT_EQ(outcome.out, c.out) << c.words.back();
+    EXPECT_EQ(outcome.err, c.err) << c.words.back();
+    EXPECT_EQ(outcome.status, c.status) << c.words.back();
+  }
+}
+
+TEST(Companion, ReadsTextsFromAPipedOrRedirectedStdinWhenNoneIsGiven) {
+  // stdin here is a file: the texts come from it, as with --batch.
+  const Outcome piped = Companion({"pressure"}, "1000\n");
+  EXPECT_EQ(piped.out, "901.1\n");
+  EXPECT_EQ(piped.status, 0);
+  // An input text given: stdin is not read.
+  EXPECT_EQ(Companion({"pressure", "--altitude=0"}, "1000\n").out, "1013.3\n");
+  // /dev/null: the window's start-up texts, as always.
+  EXPECT_EQ(Companion({"pressure"}).out, "1013.3\n");
 }
 
 TEST(Companion, DefaultsAndOutputFollowTheSeparator) {
-  EXPECT_EQ(Companion({"pressure"}, "", ",").out, "1013,3\n");
-  EXPECT_EQ(Companion({"altitude"}, "", ",").out, "0\n");
-  EXPECT_EQ(Companion({"pressure", "--sea-level-pressure=1000,5"}, "", ",").out, "1000,5\n");
-  EXPECT_EQ(Companion({"altitude", "--raw"}, "", ",").out, "-0.3814697265625\n");  // raw is always "."
-  EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, "", ",").err,
+  EXPECT_EQ(Companion({"pressure"}, std::nullopt, ",").out, "1013,3\n");
+  EXPECT_EQ(Companion({"altitude"}, std::nullopt, ",").out, "0\n");
+  EXPECT_EQ(Companion({"pressure", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
+  EXPECT_EQ(Companion({"altitude", "--raw"}, std::nullopt, ",").out, "-0.3814697265625\n");  // raw is always "."
+  EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err,
             "baroalt-cli: '1.5' は浮動小数点数ではありません.\n");
 }
 
@@ -175,6 +241,90 @@ TEST(Companion, BatchHandlesLinesAcrossReadBlocks) {
   const Outcome outcome = Companion({"pressure", "--batch"}, input);
   EXPECT_EQ(outcome.out, expected);
   EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(Companion, ALineOverOneMebibyteFailsAsThatLineAndTheBatchGoesOn) {
+  const std::size_t limit = std::size_t{1} << 20;
+  const std::string input = std::string(limit + 1, '1') + "\n" + std::string(limit - 4, ' ') + "1000\n0";
+  const Outcome outcome = Companion({"pressure", "--batch"}, input);
+  EXPECT_EQ(outcome.out, "\n901.1\n1013.3\n");
+  EXPECT_EQ(outcome.err, "baroalt-cli: line 1: line longer than 1048576 bytes\n");
+  EXPECT_EQ(outcome.status, 1);
+}
+
+// Runs the companion on streams that fail; returns the status and stderr.
+std::pair<int, std::string> OnStreams(std::vector<const char*> words, std::FILE* in, std::FILE* out) {
+  words.insert(words.begin(), "baroalt-cli");
+  std::FILE* err = std::tmpfile();
+  const int status =
+      Run(PrepareArguments(static_cast<int>(words.size()), words.data()), DecimalSeparator("."), in, out, err);
+  std::fclose(in);
+  std::fclose(out);
+  return {status, Slurp(err)};
+}
+
+TEST(Companion, UnwritableOutputAndUnreadableInputAreErrors) {
+  auto full = OnStreams({"pressure", "1000"}, std::fopen("/dev/null", "r"), std::fopen("/dev/full", "w"));
+  EXPECT_EQ(full.first, 1);
+  EXPECT_EQ(full.second, "baroalt-cli: write error: No space left on device\n");
+
+  // A batch stops at the first failed write: one message, not one per block.
+  std::FILE* lines = std::tmpfile();
+  for (int i = 0; i < 100000; ++i) std::fputs("1000\n", lines);
+  std::rewind(lines);
+  full = OnStreams({"pressure", "--batch"}, lines, std::fopen("/dev/full", "w"));
+  EXPECT_EQ(full.first, 1);
+  EXPECT_EQ(full.second, "baroalt-cli: write error: No space left on device\n");
+
+  const auto directory = OnStreams({"pressure", "--batch"}, std::fopen("/", "r"), std::tmpfile());
+  EXPECT_EQ(directory.first, 1);
+  EXPECT_EQ(directory.second, "baroalt-cli: read error: Is a directory\n");
+}
+
+TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
+  const Outcome pressure = Companion({"pressure", "1000", "--explain"});
+  EXPECT_EQ(pressure.out,
+            "901.1\n"
+            "  Temperature 15\n"
+            "  Altitude 1000\n"
+            "  SeaLevelPressure 1013.25\n"
+            "  SeaLevelTemp 21.5\n"
+            "  base 0.9779399287290005\n"
+            "  exponent 5.256115470371323\n"
+            "  power 0.8893642980190285\n"
+            "  product 901.1483749677806262\n"
+            "  result 901.1483749677807\n"
+            "  shown 901.1\n");
+  EXPECT_EQ(pressure.status, 0);
+
+  // A solve: both ends, then one evaluation a pass; the last midpoint is the result.
+  const Outcome altitude = Companion({"altitude", "--explain", "--raw", "850"});
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t to; (to = altitude.out.find('\n', from)) != std::string::npos; from = to + 1) {
+    lines.push_back(altitude.out.substr(from, to - from));
+  }
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "1506.7291259765625");
+  EXPECT_EQ(lines[1], "  Pressure 850");
+  const auto count = [&](const std::string& prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count("  evaluate "), 20);
+  EXPECT_EQ(count("    residual "), 20);
+  EXPECT_EQ(count("  pass "), 18);
+  EXPECT_EQ(count("  range lo -10000 residual_lo "), 1);
+  EXPECT_EQ(lines[lines.size() - 3].rfind("  pass 18 lo ", 0), 0u);
+  EXPECT_NE(lines[lines.size() - 3].find(" mid 1506.7291259765625 "), std::string::npos);
+  EXPECT_EQ(lines[lines.size() - 2], "  result 1506.7291259765625");
+  EXPECT_EQ(lines.back(), "  shown 1507");
+
+  // In a batch each explanation follows its own result line; a failed line
+  // explains as far as it got.
+  const Outcome batch = Companion({"pressure", "--batch", "--explain"}, "0\nx\n");
+  EXPECT_EQ(batch.out.rfind("1013.3\n  Temperature 15\n  Altitude 0\n", 0), 0u);
+  EXPECT_NE(batch.out.find("  shown 1013.3\n\n  Temperature 15\n"), std::string::npos);
+  EXPECT_EQ(batch.err, "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n");
 }
 
 }  // namespace

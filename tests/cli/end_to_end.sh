@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The built companion as a user runs it: streams, exit statuses, the system locale.
+# The built companion as a user runs it: streams, exit statuses, the system
+# locale, and memory on long input.
 set -u
 cli=${BAROALT_CLI:?path of baroalt-cli}
 failures=0
+err_file=$(mktemp)
+trap 'rm -f "$err_file"' EXIT
 
-check() {  # name, expected status, expected stdout, expected stderr, command...
+check() {  # name, expected status, expected stdout, expected stderr ('*': any), command...
   local name=$1 status=$2 out=$3 err=$4
   shift 4
   local got_out got_err got_status
-  got_out=$("$@" 2>/tmp/baroalt-e2e-err.$$)
+  got_out=$("$@" 2>"$err_file")
   got_status=$?
-  got_err=$(cat /tmp/baroalt-e2e-err.$$)
+  got_err=$(cat "$err_file")
   if [[ $got_status != "$status" || $got_out != "$out" || ( $err != '*' && $got_err != "$err" ) ]]; then
     printf 'FAIL %s: status %s, stdout [%s], stderr [%s]\n' "$name" "$got_status" "$got_out" "$got_err"
     failures=$((failures + 1))
   fi
 }
+
+# Whatever stdin the test runner gives, the plain checks run with none.
+exec </dev/null
 
 check "plain run" 0 "901.1" "" "$cli" pressure --altitude 1000
 check "dash text" 0 "1075.5" "" "$cli" pressure --altitude -500
@@ -25,10 +31,33 @@ check "comma locale input" 0 "3012" "" env LC_ALL=fr_FR.UTF-8 "$cli" altitude --
 check "LC_NUMERIC" 0 "1013,3" "" env -u LC_ALL LANG=C LC_NUMERIC=de_DE.UTF-8 "$cli" pressure
 check "C locale" 0 "1013.3" "" env LC_ALL=C "$cli" pressure
 check "conversion error" 1 "" "baroalt-cli: 'abc' は浮動小数点数ではありません." "$cli" pressure --altitude abc
-check "usage" 2 "" '*' "$cli" pressure --nonsense
 check "version" 0 "baroalt-cli 1.0.1.0" "" bash -c "'$cli' --version | head -n 1"
 check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' は浮動小数点数ではありません." \
   bash -c "printf '0\nx\n1000\n' | '$cli' pressure --batch"
+
+# Usage errors in the GNU form.
+try=$'\nTry \'baroalt-cli --help\' for more information.'
+check "unknown option" 2 "" "baroalt-cli: unrecognized option '--nonsense'$try" "$cli" pressure --nonsense
+check "unknown command" 2 "" "baroalt-cli: unknown command 'pres'$try" "$cli" pres
+
+# Input texts where a shell user looks for them.
+check "operands" 0 $'901.1\n718.2' "" "$cli" pressure 1000 3000
+check "failing operand" 1 $'\n901.1' "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません." \
+  "$cli" pressure abc 1000
+check "stdin operand" 0 $'1013.3\n901.1\n718.2' "" bash -c "echo 1000 | '$cli' pressure 0 - 3000"
+check "piped stdin" 0 "901.1" "" bash -c "echo 1000 | '$cli' pressure"
+check "file on stdin" 0 $'1011\n3232' "" bash -c "printf '900\n700\n' >'$err_file.in' && '$cli' altitude <'$err_file.in'; s=\$?; rm -f '$err_file.in'; exit \$s"
+check "closed stdin, nothing to read" 0 "1013.3" "" bash -c "'$cli' pressure <&-"
+
+# Output that is lost, and input that cannot be read, are errors.
+check "full disk" 1 "" "baroalt-cli: write error: No space left on device" \
+  bash -c "'$cli' pressure --altitude 1000 >/dev/full"
+check "closed stdout" 1 "" "baroalt-cli: write error: Bad file descriptor" \
+  bash -c "'$cli' pressure --altitude 1000 >&-"
+check "broken pipe" 1 "" "baroalt-cli: write error: Broken pipe" \
+  bash -c "trap '' PIPE; (yes 1000 | head -n 200000) 2>/dev/null | '$cli' pressure --batch | head -n 1 >/dev/null; exit \${PIPESTATUS[1]}"
+check "directory on stdin" 1 "" "baroalt-cli: read error: Is a directory" bash -c "'$cli' pressure --batch </"
+check "closed stdin" 1 "" "baroalt-cli: read error: Bad file descriptor" bash -c "'$cli' pressure --batch <&-"
 
 # A million lines stream through, each answered.
 lines=$(seq 1000000 | sed 's/.*/1000/' | "$cli" pressure --batch | grep -c '^901\.1$')
@@ -37,5 +66,18 @@ if [[ $lines != 1000000 ]]; then
   failures=$((failures + 1))
 fi
 
-rm -f /tmp/baroalt-e2e-err.$$
+# Memory stays flat: a 200 MB line without a newline costs no more than a
+# short input, and fails as that line.
+peak() {  # peak resident KiB of the companion reading stdin
+  /usr/bin/time -f %M "$cli" pressure --batch 2>&1 >/dev/null | tail -n 1
+}
+small=$(printf '1000\n' | peak)
+large=$(head -c 200000000 /dev/zero | tr '\0' 1 | peak)
+if [[ -z $small || -z $large ]] || ((large > small + 8192)); then
+  echo "FAIL memory: ${small} KiB for one short line, ${large} KiB for a 200 MB line"
+  failures=$((failures + 1))
+fi
+check "long line" 1 "" "baroalt-cli: line 1: line longer than 1048576 bytes" \
+  bash -c "head -c 3000000 /dev/zero | tr '\0' 1 | '$cli' pressure --batch"
+
 exit $((failures > 0))

@@ -143,6 +143,17 @@ TEST(Compute, PowerReportsLetTheComputationGoOn) {
   }
 }
 
+TEST(Compute, AZeroBaseGivesAZeroPressureWithoutAReport) {
+  // -273.15 °C at 65536 m: the temperature at the altitude is absolute zero,
+  // and zero to the formula's positive power is 0.
+  Rig rig;
+  rig.fields[Edit::Edit1] = "65536";
+  rig.fields[Edit::Edit2] = "-273.15";
+  rig.calculator().Compute();
+  EXPECT_EQ(rig.fields[Edit::Edit3], "0.0");
+  EXPECT_TRUE(rig.reports.empty());
+}
+
 TEST(Compute, ReportsTheFirstUnreadableFieldInReadingOrder) {
   Rig rig;
   for (const auto& [edit, text] : {std::pair{Edit::Edit1, "a"}, {Edit::Edit2, "t"}, {Edit::Edit3, "p"}, {Edit::Edit4, "s"}}) {

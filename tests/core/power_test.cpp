@@ -30,8 +30,9 @@ TEST(Power, ReportsAndReturnsAsTheRuntimeDoes) {
       {1.0, 5.256115470371323, "", 1.0},
       {2.0, 10.0, "", 1024.0},
       {-0.5, 5.256115470371323, "pow: DOMAIN error", NAN},
-      {-0.0, 5.256115470371323, "pow: DOMAIN error", inf},
-      {0.0, 5.256115470371323, "pow: DOMAIN error", inf},
+      {-0.0, 5.256115470371323, "", 0.0},  // zero to a positive power is 0, no report
+      {0.0, 5.256115470371323, "", 0.0},
+      {0.0, -5.256115470371323, "pow: DOMAIN error", inf},
       {1e300, 5.256115470371323, "pow: OVERFLOW error", inf},
       {2.0, 1024.0, "pow: OVERFLOW error", inf},
       {2.0, 1023.999, "pow: OVERFLOW error", inf},  // finite, but past the limit on exponent * ln(base)

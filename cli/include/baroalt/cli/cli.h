@@ -10,7 +10,8 @@
 namespace baroalt::cli {
 
 // What one run of the companion was asked to do: the window's fields and
-// switches as texts and flags, plus how to print.
+// switches as texts and flags, plus where the input texts come from and how
+// to print.
 struct Request {
   int mode = 0;  // 0: altitude to pressure; 1: pressure to altitude
   std::string altitude = "0";
@@ -19,8 +20,11 @@ struct Request {
   std::string seaLevelPressure;    // likewise
   bool temperatureGiven = true;
   bool seaLevelPressureGiven = false;
+  bool inputGiven = false;         // --altitude or --pressure, whichever is the input
+  std::vector<std::string> operands;  // input texts; "-" stands for stdin's lines
   bool raw = false;
   bool batch = false;
+  bool explain = false;
 };
 
 // Lets "--opt TEXT" and "--opt=TEXT" carry any text, also one that is empty or
@@ -28,7 +32,13 @@ struct Request {
 std::vector<std::string> PrepareArguments(int argc, const char* const* argv);
 
 // Runs the companion on already split arguments; returns the exit status.
+// Output that cannot be written, and input that cannot be read, end it with
+// status 1.
 int Run(const std::vector<std::string>& args, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,
         std::FILE* err);
+
+// Closes standard output at the end of main, as GNU programs do: a failure
+// not reported yet turns the status into 1 with "write error" on `err`.
+int CloseOutput(int status, std::FILE* out, std::FILE* err);
 
 }  // namespace baroalt::cli

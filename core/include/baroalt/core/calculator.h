@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string_view>
+
 #include "baroalt/core/fields.h"
 #include "baroalt/core/number_text.h"
 #include "baroalt/core/power.h"
@@ -22,12 +24,31 @@ struct CalculationState {
   void StoreConstants();
 };
 
+// Shown every value a computation stores, in order, and each step of the
+// solver, as it happens: the companion's --explain. Nothing is computed for it
+// that the result does not need.
+class Explanation {
+ public:
+  // A stored value (or, for "product", the unrounded extended one).
+  virtual void Value(std::string_view name, long double value) = 0;
+  // A residual evaluation at altitude x begins.
+  virtual void Evaluation(double x) = 0;
+  // The residuals at both ends of the interval; whether they bracket a root.
+  virtual void Range(double lo, double residualLo, double hi, double residualHi, bool root) = 0;
+  // One bisection pass, with the end that moved to mid.
+  virtual void Pass(int pass, double lo, double mid, double hi, double residualLo, double residualMid,
+                    bool movedLo) = 0;
+
+ protected:
+  ~Explanation() = default;
+};
+
 // One computation over the window's fields: short-lived, made with the
 // separator and report hook in force at that moment.
 class Calculator {
  public:
   Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
-             const PowerReport& report);
+             const PowerReport& report, Explanation* explanation = nullptr);
 
   // Pressure in hPa at the altitude in Edit1.
   double CalcPressure();
@@ -44,12 +65,23 @@ class Calculator {
   double ReadAndStore(Edit edit);
   // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the boxes say.
   void StoreSeaLevel(double h);
+  // The formula's exponent, from the constants, for the evaluations to come.
+  void StoreExponent();
+  // PressureResidual with the exponent already stored.
+  double Residual(double x);
   long double ModelPressure(double h);
+  template <class T>
+  T Note(std::string_view name, T value) {
+    if (explanation_) explanation_->Value(name, value);
+    return value;
+  }
 
   CalculatorFields& fields_;
   CalculationState& state_;
   const DecimalSeparator& separator_;
   const PowerReport& report_;
+  Explanation* explanation_;
+  double exponent_ = 0.0;
 };
 
 }  // namespace baroalt

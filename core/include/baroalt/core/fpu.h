@@ -6,8 +6,8 @@
 namespace baroalt {
 
 // Floating-point faults stay masked; the calculation clears the flags when it
-// starts and tests them right after each operation and store, so the first
-// fault becomes the matching exception.
+// starts and tests them at each store (see Store), so the first fault becomes
+// the matching exception.
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
@@ -45,9 +45,15 @@ inline double Settle(double value) {
 
 // Rounds an extended value to the double it is stored as, then turns the first
 // fault raised so far (this store's overflow included) into its exception.
+// Each fault of the model leaves a NaN or an infinity in the value stored
+// next (0/0, x/0 and overflow give nothing else, and no step between two
+// stores turns one back into a finite number), so a finite value proves no
+// fault and the flags, whose read waits for the x87 unit, are read only
+// otherwise.
 inline double Store(long double value) {
-  const double stored = Settle(static_cast<double>(value));
-  if (const int raised = RaisedFaults()) RaiseFault(raised);
+  const double stored = static_cast<double>(value);
+  if (__builtin_isfinite(stored)) [[likely]] return stored;
+  if (const int raised = (Settle(stored), RaisedFaults())) RaiseFault(raised);
   return stored;
 }
 
