@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/ui/application.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTranslator>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "baroalt/core/version.h"
@@ -22,15 +34,71 @@ int& NoArguments(int& argc) {
   return argc;
 }
 
+// The error and report box: Qt's message box with its text in a view that
+// wraps anywhere (a typed text may have no space to wrap at) and scrolls
+// beyond two thirds of the screen, so that a long entry is shown whole.
+// Ctrl+C copies the exact text.
+class MessageBox final : public QMessageBox {
+ public:
+  MessageBox(const QString& title, const QString& text) : QMessageBox(QMessageBox::Critical, title, text, Ok) {
+    // The text can hold what the user typed: never read it as markup.
+    setTextFormat(Qt::PlainText);
+    setWindowModality(Qt::ApplicationModal);
+    ShowTextWrappedAnywhere(text);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      QGuiApplication::clipboard()->setText(text());
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+
+ private:
+  void ShowTextWrappedAnywhere(const QString& text) {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (!label || !grid || text.isEmpty()) return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+
+    auto* view = new QTextEdit(this);
+    view->setObjectName(QStringLiteral("baroalt_message"));
+    view->setReadOnly(true);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->viewport()->setAutoFillBackground(false);
+    view->setPlainText(text);
+    view->setAccessibleName(text);
+
+    const QRect screen = (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                           : QRect(0, 0, 1024, 768));
+    const QFontMetrics metrics(view->font());
+    const int margins = 2 * static_cast<int>(view->document()->documentMargin()) + 2;
+    const int natural = metrics.horizontalAdvance(text) + margins;
+    const int width = std::min(natural, std::max(240, std::min(screen.width() / 2, 500)));
+    const int height =
+        metrics.boundingRect(QRect(0, 0, width - margins, 1 << 24), Qt::TextWrapAnywhere, text).height() + margins;
+    const int tallest = screen.height() * 2 / 3;
+    const int scrollBar = height > tallest ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    view->setFixedSize(width + scrollBar, std::min(height, tallest));
+
+    label->hide();
+    grid->addWidget(view, row, column, rows, columns);
+  }
+};
+
 // An application-modal box with no owner; the window that was active gets the
-// focus back afterwards.
+// focus back afterwards, with or without a window manager.
 void ShowBox(const QString& title, const QString& text, bool raise) {
   QPointer<QWidget> previous = QApplication::activeWindow();
   QPointer<QWidget> focus = QApplication::focusWidget();
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-  // The text can hold what the user typed: never read it as markup.
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
+  MessageBox box(title, text);
   if (raise) {
     box.show();
     box.raise();
@@ -38,6 +106,7 @@ void ShowBox(const QString& title, const QString& text, bool raise) {
   }
   box.exec();
   if (previous) {
+    previous->raise();
     previous->activateWindow();
     if (focus) focus->setFocus(Qt::OtherFocusReason);
   }
@@ -56,6 +125,26 @@ TApplication::TApplication(int& argc, char** argv) : qt_(NoArguments(argc), argv
   qt_.setProperty("productVersion", QStringLiteral(BAROALT_PRODUCT_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral(BAROALT_APP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/baroalt/icon-32.png")));
+  // Every window of the program, message boxes too, in the window's font.
+  QApplication::setFont(DesignFont());
+  // Qt's own texts (the edit fields' menu, the OK button) in Japanese like the
+  // program's, whatever the locale.
+  auto* translator = new QTranslator(&qt_);
+  if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+}
+
+// The layout was designed for "ＭＳ Ｐゴシック" at 12 pixels; IPA P Gothic has the
+// same metrics. Without the explicit fallbacks fontconfig would pick a font of
+// other widths (or the fixed-pitch IPAGothic) and the captions would not fit.
+QFont DesignFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                    QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(12);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
 }
 
 TApplication::~TApplication() {

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/ui/tform1.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QLabel>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyleOption>
+#include <QWindow>
 
 #include "baroalt/ui/application.h"
 #include "ui_tform1.h"
@@ -15,19 +22,32 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The layout was designed for "ＭＳ Ｐゴシック" at 12 pixels; IPA P Gothic has the
-// same metrics. Without the explicit fallbacks fontconfig would pick a font of
-// other widths (or the fixed-pitch IPAGothic) and the captions would not fit.
-QFont DesignFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                    QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(12);
-  font.setStyleHint(QFont::SansSerif);
-  return font;
-}
-
 const QColor kYellow(0xFF, 0xFF, 0x00);
+
+// Draws the focus of the controls it styles whether the focus came by
+// keyboard or not: the base style shows it only after a Tab, so a focused
+// button looked like any other.
+class FocusShownStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_PushButton && (option->state & State_HasFocus)) {
+      QStyleOptionButton shown = *qstyleoption_cast<const QStyleOptionButton*>(option);
+      shown.state |= State_KeyboardFocusChange;
+      QProxyStyle::drawControl(element, &shown, painter, widget);
+      // A dotted rectangle inside the bevel, as a dialog's focused button has.
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(*option);
+      focus.state |= State_KeyboardFocusChange;
+      focus.rect = option->rect.adjusted(4, 4, -4, -4);
+      focus.backgroundColor = option->palette.color(QPalette::Button);
+      QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 
 }  // namespace
 
@@ -38,20 +58,27 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   for (QLabel* label : findChildren<QLabel*>()) label->resize(label->sizeHint());
   ArrangeRadioGroup();
 
-  // A fixed dialog frame: a close box, no minimise or maximise box.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+  // An ordinary application window with a fixed dialog frame: a close box, no
+  // minimise or maximise box. A parentless Qt::Dialog would be mapped as a
+  // dialog transient for a hidden leader window.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(294, 205);
-  QPalette face = palette();
-  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  QPalette face;
+  face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
+
+  auto* focusStyle = new FocusShownStyle();
+  focusStyle->setParent(this);
+  ui_->Button1->setStyle(focusStyle);
 
   radioGroup_ = new QButtonGroup(this);
   radioGroup_->addButton(ui_->RadioGroup1Item0, 0);
   radioGroup_->addButton(ui_->RadioGroup1Item1, 1);
 
   FormCreate();  // a failure here reaches the entry, as any start-up error
+  DescribeForScreenReaders();
 
   connect(radioGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) Guard([this] { RadioGroup1Click(); });
@@ -92,6 +119,7 @@ void TForm1::RadioGroup1Click() {
   ui_->Edit1->setReadOnly(!altitudeToPressure);
   SetEditColor(ui_->Edit3, altitudeToPressure);
   SetEditColor(ui_->Edit1, !altitudeToPressure);
+  DescribeForScreenReaders();
 }
 
 void TForm1::CheckBox1Click() { ui_->Edit4->setEnabled(ui_->CheckBox1->isChecked()); }
@@ -100,8 +128,41 @@ void TForm1::CheckBox2Click() { ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked
 
 void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
+  QLineEdit* output = OutputEdit();
+  const QString before = output->text();
   baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
+  // A changed text is told to screen readers by the field itself; the same
+  // result again is told here, so that every computation is heard.
+  if (output->text() == before) {
+    QAccessibleTextUpdateEvent announce(output, 0, before, output->text());
+    QAccessible::updateAccessibility(&announce);
+  }
 }
+
+// Each field is named by the caption beside it and described by its unit; the
+// output field says that it holds the result.
+void TForm1::DescribeForScreenReaders() {
+  ui_->Label1->setBuddy(ui_->Edit1);
+  ui_->Label5->setBuddy(ui_->Edit3);
+  const struct {
+    QLineEdit* edit;
+    const char* name;
+    const char* unit;
+  } fields[] = {
+      {ui_->Edit1, "海抜", "m"},
+      {ui_->Edit2, "気温", "℃"},
+      {ui_->Edit3, "気圧", "hPa"},
+      {ui_->Edit4, "海面での気圧", "hPa"},
+  };
+  for (const auto& field : fields) {
+    field.edit->setAccessibleName(QString::fromUtf8(field.name));
+    QString description = QString::fromUtf8(field.unit);
+    if (field.edit == OutputEdit()) description += QStringLiteral("、計算結果");
+    field.edit->setAccessibleDescription(description);
+  }
+}
+
+QLineEdit* TForm1::OutputEdit() const { return ItemIndex() == 0 ? ui_->Edit3 : ui_->Edit1; }
 
 QLineEdit* TForm1::EditControl(baroalt::Edit edit) const {
   switch (edit) {
@@ -130,8 +191,13 @@ bool TForm1::Checked(baroalt::CheckBox box) const {
 int TForm1::ItemIndex() const { return radioGroup_->checkedId(); }
 
 void TForm1::SetEditColor(QLineEdit* edit, bool output) {
-  QPalette colors = edit->palette();
-  colors.setColor(QPalette::Base, output ? kYellow : QGuiApplication::palette().color(QPalette::Base));
+  // Only the roles set here are fixed; the rest follow the desktop's theme.
+  // The output field is yellow whatever the theme, so its text is always dark.
+  QPalette colors;
+  if (output) {
+    colors.setColor(QPalette::Base, kYellow);
+    colors.setColor(QPalette::Text, Qt::black);
+  }
   edit->setPalette(colors);
 }
 
@@ -143,3 +209,48 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   }
   QDialog::keyPressEvent(event);
 }
+
+void TForm1::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) {
+    centring_ = true;
+    CentreOnScreen();
+  }
+}
+
+bool TForm1::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+      if (centring_) CentreOnScreen();
+      break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange:
+      // The window's face is the theme's button colour, whichever theme.
+      if (palette().color(QPalette::Window) != QGuiApplication::palette().color(QPalette::Button)) {
+        QPalette face;
+        face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
+        setPalette(face);
+      }
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+void TForm1::CentreOnScreen() {
+  QScreen* screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QSize outer = size().grownBy(frame);
+  const QRect desktop = screen->geometry();
+  const QPoint topLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
+                       desktop.y() + (desktop.height() - outer.height()) / 2);
+  if (frameGeometry().topLeft() != topLeft) move(topLeft);
+  // Framed: the place is final, and the user may move the window from here.
+  if (!frame.isNull()) centring_ = false;
+}
+

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The window as a user meets it, on the offscreen platform. Modal boxes are
 // answered by a watcher that records them; a box nobody expected fails the test.
+#include <QAccessible>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QMenu>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWindow>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
@@ -28,6 +34,10 @@ struct Box {
   QMessageBox::Icon icon;
   bool applicationModal;
   bool hasParent;
+  bool proportionalFont;
+  QString shown;   // the text as the box displays it
+  QString copied;  // what Ctrl+C in the box put on the clipboard
+  bool withinScreen;
 };
 
 QLineEdit* Edit(const char* name) { return Form1->findChild<QLineEdit*>(name); }
@@ -64,8 +74,14 @@ class TForm1Test : public QObject {
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
+    auto* view = box->findChild<QTextEdit*>(QStringLiteral("baroalt_message"));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    const QRect screen = box->screen()->availableGeometry();
     boxes_.append({box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal,
-                   box->parentWidget() != nullptr});
+                   box->parentWidget() != nullptr, !QFontInfo(box->font()).fixedPitch(),
+                   view && view->isVisible() ? view->toPlainText() : QString(), QGuiApplication::clipboard()->text(),
+                   box->width() <= screen.width() && box->height() <= screen.height()});
     box->button(QMessageBox::Ok)->click();
   }
 
@@ -277,6 +293,11 @@ class TForm1Test : public QObject {
     QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令.";
     QTest::newRow("out of range") << 1 << "Edit3" << "5000"
                                   << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.";
+    // No space to wrap at: shown whole all the same, and never beyond the screen.
+    const QString word = QString(300, QLatin1Char('x'));
+    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません.";
+    const QString huge = QString(20000, QLatin1Char('y'));
+    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません.";
   }
 
   void errorsShowTheirBoxAndChangeNothing() {
@@ -296,6 +317,10 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QVERIFY(boxes[0].applicationModal);
     QVERIFY(!boxes[0].hasParent);
+    QVERIFY(boxes[0].proportionalFont);  // the window's font, not a fixed-pitch fallback
+    QCOMPARE(boxes[0].shown, message);
+    QCOMPARE(boxes[0].copied, message);
+    QVERIFY(boxes[0].withinScreen);
     QCOMPARE(Texts(), before);
     QCOMPARE(Form1->ItemIndex(), mode);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
@@ -338,6 +363,87 @@ class TForm1Test : public QObject {
     }
     QVERIFY(Form1->isVisible());
     QCOMPARE(rejected.count(), 0);
+  }
+
+  void anOrdinaryApplicationWindowCentredOnTheScreen() {
+    // Not a dialog mapped transient for a hidden leader: the application's own window.
+    QCOMPARE(Form1->windowType(), Qt::Window);
+    QVERIFY(Form1->windowHandle());
+    QCOMPARE(Form1->windowHandle()->transientParent(), static_cast<QWindow*>(nullptr));
+    const QRect screen = Form1->screen()->geometry();
+    const QPoint offset = Form1->frameGeometry().center() - screen.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+  }
+
+  void screenReadersHearNamesAndUnits() {
+    const struct {
+      const char* edit;
+      const char* name;
+      const char* unit;
+    } fields[] = {{"Edit1", "海抜", "m"}, {"Edit2", "気温", "℃"}, {"Edit3", "気圧", "hPa"}, {"Edit4", "海面での気圧", "hPa"}};
+    for (int mode : {0, 1}) {
+      Radio(mode)->click();
+      for (const auto& field : fields) {
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Edit(field.edit));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(QAccessible::Name), QString::fromUtf8(field.name));
+        const bool output = QLatin1String(field.edit) == QLatin1String(mode == 0 ? "Edit3" : "Edit1");
+        QCOMPARE(edit->text(QAccessible::Description),
+                 QString::fromUtf8(field.unit) + (output ? QStringLiteral("、計算結果") : QString()));
+      }
+    }
+    QCOMPARE(Form1->findChild<QLabel*>("Label1")->buddy(), static_cast<QWidget*>(Edit("Edit1")));
+    QCOMPARE(Form1->findChild<QLabel*>("Label5")->buddy(), static_cast<QWidget*>(Edit("Edit3")));
+
+    // That every computation is heard is checked over AT-SPI (desktop_check.py):
+    // the offscreen platform has no accessibility bridge to hear it.
+  }
+
+  void focusOnTheComputeButtonShows() {
+    Button1()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(Button1()->hasFocus());
+    const QImage focused = Button1()->grab().toImage();
+    Edit("Edit1")->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!Button1()->hasFocus());
+    const QImage unfocused = Button1()->grab().toImage();
+    QVERIFY(focused != unfocused);
+  }
+
+  void theYellowFieldKeepsDarkTextOnADarkTheme() {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(Form1->palette().color(QPalette::Base), dark.color(QPalette::Base));
+    for (int mode : {0, 1, 0}) {
+      Radio(mode)->click();
+      QLineEdit* output = Edit(mode == 0 ? "Edit3" : "Edit1");
+      QLineEdit* input = Edit(mode == 0 ? "Edit1" : "Edit3");
+      QCOMPARE(output->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::yellow));
+      QCOMPARE(output->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+      QCOMPARE(input->palette().color(QPalette::Active, QPalette::Base), dark.color(QPalette::Base));
+      QCOMPARE(input->palette().color(QPalette::Active, QPalette::Text), dark.color(QPalette::Text));
+      QCOMPARE(Edit("Edit2")->palette().color(QPalette::Active, QPalette::Text), dark.color(QPalette::Text));
+    }
+    QTRY_COMPARE(Form1->palette().color(QPalette::Window), dark.color(QPalette::Button));
+    const QString folder = QStringLiteral(BAROALT_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QString suffix = Application->DecimalSeparator().View() == "." ? "" : "-comma";
+    QVERIFY(Form1->grab().save(folder + "/window-dark" + suffix + ".png"));
+    QApplication::setPalette(light);
+    QTRY_COMPARE(Form1->palette().color(QPalette::Window), light.color(QPalette::Button));
+  }
+
+  void qtsOwnTextsAreJapanese() {
+    std::unique_ptr<QMenu> menu(Edit("Edit1")->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions()) texts << action->text();
+    QVERIFY2(texts.join(QLatin1Char(' ')).contains(QStringLiteral("元に戻す")), qPrintable(texts.join(' ')));
   }
 
   void applicationTitleRule() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ class TApplication : public QObject {
 };
 
 extern TApplication* Application;
+
+// The font the window was laid out for, "ＭＳ Ｐゴシック" at 12 pixels, or one of
+// the same metrics; the message boxes use it too.
+QFont DesignFont();
 
 // The application title for an executable's file name: cut at the first ".",
 // everything after the first character in lower case ("ALT.CALC.EXE" gives "Alt").

@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QLineEdit;
 class QKeyEvent;
+class QShowEvent;
 
 namespace Ui {
 class TForm1;
@@ -41,15 +42,24 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QLineEdit* EditControl(baroalt::Edit edit) const;
+  QLineEdit* OutputEdit() const;
   void ArrangeRadioGroup();
+  void DescribeForScreenReaders();
   void SetEditColor(QLineEdit* edit, bool output);
+  // Centres the window, frame included, on its screen.
+  void CentreOnScreen();
 
   std::unique_ptr<Ui::TForm1> ui_;
   QButtonGroup* radioGroup_ = nullptr;
   baroalt::CalculationState state_;
+  // Until the window manager has framed the window, each move may still be
+  // its framing: centre again then, and only then.
+  bool centring_ = false;
 };
 
 // The main form, as the application created it.

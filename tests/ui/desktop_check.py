@@ -1,0 +1,116 @@
+# SPDX-License-Identifier: MIT
+"""The window on a real X server under a window manager, as the window manager
+and a screen reader (over AT-SPI) see it. Run by desktop_session.sh."""
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TITLE = "高度・気圧計算"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL", what)
+
+
+def wait_for(probe, seconds=20.0):
+    """Polls until probe() returns something true, running the event loop meanwhile."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.05)
+    return probe()
+
+
+def x(*command):
+    return subprocess.run(command, capture_output=True, text=True, check=False).stdout
+
+
+def framed_window():
+    for line in x("xwininfo", "-root", "-tree").splitlines():
+        if f'"{TITLE}"' in line:
+            window = line.split()[0]
+            if "_NET_FRAME_EXTENTS(CARDINAL)" in x("xprop", "-id", window, "_NET_FRAME_EXTENTS"):
+                return window
+    return None
+
+
+# The window manager's view: an ordinary window, centred with its frame.
+window = wait_for(framed_window)
+check(window, "the window is mapped and framed by the window manager")
+if window:
+    props = x("xprop", "-id", window)
+    check("_NET_WM_WINDOW_TYPE_NORMAL" in props and "_NET_WM_WINDOW_TYPE_DIALOG" not in props,
+          "window type is normal: " + re.sub(r"\s+", " ", "".join(l for l in props.splitlines() if "WINDOW_TYPE" in l)))
+    check("WM_TRANSIENT_FOR" not in props, "the window is transient for no other window")
+    left, right, top, bottom = map(int, re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props).groups())
+
+    def geometry():
+        info = x("xwininfo", "-id", window)
+        values = {key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        root = x("xwininfo", "-root")
+        screen = (int(re.search(r"Width:\s+(\d+)", root).group(1)), int(re.search(r"Height:\s+(\d+)", root).group(1)))
+        return values, screen
+
+    def centred():
+        values, screen = geometry()
+        cx = values["Absolute upper-left X"] - left + (values["Width"] + left + right) / 2
+        cy = values["Absolute upper-left Y"] - top + (values["Height"] + top + bottom) / 2
+        return abs(cx - screen[0] / 2) <= 2 and abs(cy - screen[1] / 2) <= 2
+
+    check(wait_for(centred, 5), "the frame is centred on the screen: %r" % (geometry(),))
+    check(geometry()[0]["Width"] == 294 and geometry()[0]["Height"] == 205, "the client area is 294 x 205")
+
+# The screen reader's view.
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "baroalt" and app.childCount > 0:
+            return app
+    return None
+
+
+app = wait_for(application)
+check(app, "baroalt is on the accessibility bus")
+if not app:
+    sys.exit(1)
+form = app.getChildAtIndex(0)
+texts = [child for child in form if child.getRoleName() == "text"]
+fields = {child.name: child for child in texts}
+for name, unit in (("海抜", "m"), ("気温", "℃"), ("気圧", "hPa、計算結果"), ("海面での気圧", "hPa")):
+    check(name in fields and fields[name].description == unit,
+          "field %s described as %s: %r" % (name, unit, [(t.name, t.description) for t in texts]))
+
+inserted = []
+
+
+def on_text(event):
+    if event.type.startswith("object:text-changed:insert"):
+        inserted.append((event.source.name, event.any_data))
+
+
+pyatspi.Registry.registerEventListener(on_text, "object:text-changed")
+button = [child for child in form if child.getRoleName() == "push button"][0]
+fields["海抜"].queryEditableText().setTextContents("1000")
+for attempt in (1, 2):  # a new result, then the same result again: both are heard
+    inserted.clear()
+    button.queryAction().doAction(0)
+    heard = wait_for(lambda: ("気圧", "901.1") in inserted, 5)
+    check(heard, "computation %d announced on the output field: %r" % (attempt, inserted))
+check(fields["気圧"].queryText().getText(0, -1) == "901.1", "the output field shows 901.1")
+
+print("desktop checks:", "failed" if failures else "passed")
+sys.exit(1 if failures else 0)
