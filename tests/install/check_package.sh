@@ -32,7 +32,10 @@ if grep -E '^[EW]: |hardening' <<<"$tags"; then
   echo "lintian reports the tags above"; exit 1
 fi
 
-# Built again from the same tree: byte for byte the same.
+# Built again, after the window's resources were touched as a fresh checkout
+# touches every file: byte for byte the same.
+touch "$source/ui/icons/baroalt-32.png"
+cmake --build "$build" --target baroalt >/dev/null
 (cd "$build" && cpack -G DEB -B "$out/second" >/dev/null)
 cmp "$deb" "$out/second/$(basename "$deb")"
 
