@@ -24,11 +24,12 @@ for binary in baroalt baroalt-cli; do
 done
 [[ $("$stage/usr/bin/baroalt-cli" --version | head -n 1) == "baroalt-cli $version" ]]
 [[ $("$stage/usr/bin/baroalt-cli" pressure --altitude 1000 </dev/null) == "901.1" ]]
-# Both manual pages render without a warning (man-db comes with the test set).
+# Both manual pages render without a warning in a UTF-8 locale, as a
+# desktop has (man-db comes with the test set).
 for page in baroalt baroalt-cli; do
   file=$stage/usr/share/man/man1/$page.1.gz
   gzip -t "$file"
-  MANWIDTH=80 man -l "$file" 2>&1 >/dev/null | (! grep .)
-  MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>&1 >/dev/null | (! grep .)
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME"
 done
 echo "install tree OK"
