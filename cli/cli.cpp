@@ -351,7 +351,8 @@ void AddCommonOptions(CLI::App& command, Request& request, CLI::Option*& seaLeve
   command.add_flag("--explain", request.explain,
                    "after each result, every value the computation stored, indented, then the shown text");
   command.add_option("TEXT", request.operands,
-                     "input field's texts, one result line each; \"-\" reads stdin's lines there");
+                     "input field's texts, one result line each; \"-\" reads stdin's lines there")
+      ->type_name("");
 }
 
 int UsageError(std::FILE* err, const std::string& message) {
