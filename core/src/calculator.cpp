@@ -43,7 +43,6 @@ long double Calculator::ModelPressure(double h) {
   // T0 in kelvin, from the stored sea-level temperature.
   const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
   const double base = Note("base", Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0));
-  // The constants' quotient cannot fault: rounded without a check.
   const long double power = Note("power", Power(base, Note("exponent", exponent_), report_));
   return Note("product", power * state_.SeaLevelPressure);
 }
@@ -85,10 +84,6 @@ double Calculator::Residual(double x) {
 }
 
 namespace {
-// The sign test of the bisection: whether the extended product of a and b is
-// above 0. A product that is not a number (a NaN factor, or an infinity times
-// 0) is an invalid comparison and raises EInvalidOp. Decided on the signs, as
-// the product of two doubles never underflows in extended precision.
 // Picks a or b through the integer unit, which selects without a branch.
 inline double Select(bool pickA, double a, double b) {
   const auto bitsA = std::bit_cast<std::uint64_t>(a);
@@ -96,7 +91,11 @@ inline double Select(bool pickA, double a, double b) {
   return std::bit_cast<double>(pickA ? bitsA : bitsB);
 }
 
-// Without branches on the signs, which the processor cannot predict.
+// The sign test of the bisection: whether the extended product of a and b is
+// above 0. A product that is not a number (a NaN factor, or an infinity times
+// 0) is an invalid comparison and raises EInvalidOp. Decided on the signs, as
+// the product of two doubles never underflows in extended precision, and
+// without branches on them, which the processor cannot predict.
 inline bool SameSignOrRaise(double a, double b) {
   if (std::isnan(a) || std::isnan(b) || (std::isinf(a) && b == 0.0) || (a == 0.0 && std::isinf(b))) [[unlikely]] {
     RaiseFault(FE_INVALID);
