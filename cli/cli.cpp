@@ -36,6 +36,13 @@ constexpr std::size_t kMaxLine = std::size_t{1} << 20;
 
 constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.\n";
 
+// What goes before a computation's messages: "line N: ", "operand N: ", or
+// nothing. Made into text only when there is a message, not for every line.
+struct Label {
+  const char* kind = nullptr;
+  unsigned long long number = 0;
+};
+
 // Standard output or input failed: the run ends at once with status 1.
 struct StreamFailure {
   const char* what;
@@ -169,7 +176,7 @@ class Session final : public Explanation {
   // own texts when null). `label` goes before its messages; a listed input
   // (a line or an operand) has an output line also when it fails. False when
   // it failed.
-  bool Compute(const std::string* input, const std::string& label, bool listed) {
+  bool Compute(const std::string* input, Label label, bool listed) {
     const Edit inputField = request_.mode == 0 ? Edit::Edit1 : Edit::Edit3;
     const Edit outputField = request_.mode == 0 ? Edit::Edit3 : Edit::Edit1;
     if (input != nullptr) fields_.SetText(inputField, *input);
@@ -202,7 +209,7 @@ class Session final : public Explanation {
   }
 
   // A listed input that cannot be computed at all.
-  void Fail(const std::string& label, const std::string& text) {
+  void Fail(Label label, const std::string& text) {
     label_ = label;
     Complain(text);
     output_.Line("");
@@ -243,7 +250,12 @@ class Session final : public Explanation {
   void Complain(const std::string& text) {
     output_.Flush();
     std::string message = "baroalt-cli: ";
-    message += label_;
+    if (label_.kind) {
+      message += label_.kind;
+      message += ' ';
+      message += std::to_string(label_.number);
+      message += ": ";
+    }
     message += text;
     message += '\n';
     std::fwrite(message.data(), 1, message.size(), err_);
@@ -258,7 +270,7 @@ class Session final : public Explanation {
   std::FILE* err_;
   PowerReport report_;
   Calculator calculator_;
-  std::string label_;
+  Label label_;
   std::string explanation_;
   bool inEvaluation_ = false;
 };
@@ -270,7 +282,7 @@ bool ComputeLines(Session& session, LineReader& reader, unsigned long long& line
   std::string line;
   bool tooLong = false;
   while (reader.Next(line, tooLong)) {
-    const std::string label = "line " + std::to_string(++lineNumber) + ": ";
+    const Label label{"line", ++lineNumber};
     if (tooLong) {
       session.Fail(label, "line longer than " + std::to_string(kMaxLine) + " bytes");
       allComputed = false;
@@ -446,14 +458,14 @@ int RunChecked(std::vector<std::string> words, const DecimalSeparator& separator
       if (text == "-") {
         computed &= ComputeLines(session, reader, lineNumber);
       } else {
-        computed &= session.Compute(&text, labelled ? "operand " + std::to_string(k + 1) + ": " : "", true);
+        computed &= session.Compute(&text, labelled ? Label{"operand", k + 1} : Label{}, true);
       }
     }
   } else if (request.batch || (!request.inputGiven && InputWaiting(in))) {
     LineReader reader(in);
     computed = ComputeLines(session, reader, lineNumber);
   } else {
-    computed = session.Compute(nullptr, "", false);
+    computed = session.Compute(nullptr, Label{}, false);
   }
   output.Flush();
   return computed ? 0 : 1;
