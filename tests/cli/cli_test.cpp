@@ -29,11 +29,21 @@ std::string Slurp(std::FILE* file) {
   return text;
 }
 
+// Runs the companion on the given streams, as main does with the words after
+// the program's name; closes `in`.
+int RunOn(std::vector<const char*> words, std::FILE* in, std::FILE* out, std::FILE* err,
+          const char* separator = ".") {
+  words.insert(words.begin(), "baroalt-cli");
+  const int status = Run(PrepareArguments(static_cast<int>(words.size()), words.data()),
+                         DecimalSeparator(separator), in, out, err);
+  std::fclose(in);
+  return status;
+}
+
 // Runs the companion; without `input`, stdin is /dev/null, as at a prompt
 // with nothing piped in.
 Outcome Companion(std::vector<const char*> words, const std::optional<std::string>& input = std::nullopt,
                   const char* separator = ".") {
-  words.insert(words.begin(), "baroalt-cli");
   std::FILE* in = input ? std::tmpfile() : std::fopen("/dev/null", "r");
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -41,9 +51,7 @@ Outcome Companion(std::vector<const char*> words, const std::optional<std::strin
     std::fwrite(input->data(), 1, input->size(), in);
     std::rewind(in);
   }
-  const int status = Run(PrepareArguments(static_cast<int>(words.size()), words.data()),
-                         DecimalSeparator(separator), in, out, err);
-  std::fclose(in);
+  const int status = RunOn(std::move(words), in, out, err, separator);
   return {status, Slurp(out), Slurp(err)};
 }
 
@@ -254,11 +262,8 @@ TEST(Companion, ALineOverOneMebibyteFailsAsThatLineAndTheBatchGoesOn) {
 
 // Runs the companion on streams that fail; returns the status and stderr.
 std::pair<int, std::string> OnStreams(std::vector<const char*> words, std::FILE* in, std::FILE* out) {
-  words.insert(words.begin(), "baroalt-cli");
   std::FILE* err = std::tmpfile();
-  const int status =
-      Run(PrepareArguments(static_cast<int>(words.size()), words.data()), DecimalSeparator("."), in, out, err);
-  std::fclose(in);
+  const int status = RunOn(std::move(words), in, out, err);
   std::fclose(out);
   return {status, Slurp(err)};
 }
