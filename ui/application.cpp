@@ -76,8 +76,7 @@ class MessageBox final : public QMessageBox {
     view->setPlainText(text);
     view->setAccessibleName(text);
 
-    const QRect screen = (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                           : QRect(0, 0, 1024, 768));
+    const QRect screen = this->screen()->availableGeometry();
     const QFontMetrics metrics(view->font());
     const int margins = 2 * static_cast<int>(view->document()->documentMargin()) + 2;
     const int natural = metrics.horizontalAdvance(text) + margins;

@@ -64,9 +64,7 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(294, 205);
-  QPalette face;
-  face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
-  setPalette(face);
+  PaintFace();
   setAutoFillBackground(true);
 
   auto* focusStyle = new FocusShownStyle();
@@ -78,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   radioGroup_->addButton(ui_->RadioGroup1Item1, 1);
 
   FormCreate();  // a failure here reaches the entry, as any start-up error
+  NameForScreenReaders();
   DescribeForScreenReaders();
 
   connect(radioGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
@@ -139,26 +138,33 @@ void TForm1::Button1Click() {
   }
 }
 
-// Each field is named by the caption beside it and described by its unit; the
-// output field says that it holds the result.
-void TForm1::DescribeForScreenReaders() {
+namespace {
+// The edit fields as a screen reader names them, with their units.
+struct FieldWords {
+  const char* name;
+  const char* unit;
+};
+constexpr FieldWords kFieldWords[] = {{"海抜", "m"}, {"気温", "℃"}, {"気圧", "hPa"}, {"海面での気圧", "hPa"}};
+}  // namespace
+
+// Each field is named by the caption beside it; the labels that stand beside
+// their fields point to them.
+void TForm1::NameForScreenReaders() {
   ui_->Label1->setBuddy(ui_->Edit1);
   ui_->Label5->setBuddy(ui_->Edit3);
-  const struct {
-    QLineEdit* edit;
-    const char* name;
-    const char* unit;
-  } fields[] = {
-      {ui_->Edit1, "海抜", "m"},
-      {ui_->Edit2, "気温", "℃"},
-      {ui_->Edit3, "気圧", "hPa"},
-      {ui_->Edit4, "海面での気圧", "hPa"},
-  };
-  for (const auto& field : fields) {
-    field.edit->setAccessibleName(QString::fromUtf8(field.name));
-    QString description = QString::fromUtf8(field.unit);
-    if (field.edit == OutputEdit()) description += QStringLiteral("、計算結果");
-    field.edit->setAccessibleDescription(description);
+  for (const baroalt::Edit edit : {baroalt::Edit::Edit1, baroalt::Edit::Edit2, baroalt::Edit::Edit3, baroalt::Edit::Edit4}) {
+    EditControl(edit)->setAccessibleName(QString::fromUtf8(kFieldWords[static_cast<int>(edit)].name));
+  }
+}
+
+// Each field is described by its unit; the output field, which changes with
+// the mode, also says that it holds the result.
+void TForm1::DescribeForScreenReaders() {
+  for (const baroalt::Edit edit : {baroalt::Edit::Edit1, baroalt::Edit::Edit2, baroalt::Edit::Edit3, baroalt::Edit::Edit4}) {
+    QLineEdit* field = EditControl(edit);
+    QString description = QString::fromUtf8(kFieldWords[static_cast<int>(edit)].unit);
+    if (field == OutputEdit()) description += QStringLiteral("、計算結果");
+    field->setAccessibleDescription(description);
   }
 }
 
@@ -228,12 +234,8 @@ bool TForm1::event(QEvent* event) {
       break;
     case QEvent::ApplicationPaletteChange:
     case QEvent::PaletteChange:
-      // The window's face is the theme's button colour, whichever theme.
-      if (palette().color(QPalette::Window) != QGuiApplication::palette().color(QPalette::Button)) {
-        QPalette face;
-        face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
-        setPalette(face);
-      }
+      // Only when the theme changed: setting the face sends a PaletteChange too.
+      if (palette().color(QPalette::Window) != QGuiApplication::palette().color(QPalette::Button)) PaintFace();
       break;
     default:
       break;
@@ -241,12 +243,18 @@ bool TForm1::event(QEvent* event) {
   return handled;
 }
 
+// The window's face is the theme's button colour, whichever theme; the rest of
+// its palette follows the theme.
+void TForm1::PaintFace() {
+  QPalette face;
+  face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
+  setPalette(face);
+}
+
 void TForm1::CentreOnScreen() {
-  QScreen* screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   const QSize outer = size().grownBy(frame);
-  const QRect desktop = screen->geometry();
+  const QRect desktop = screen()->geometry();
   const QPoint topLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
                        desktop.y() + (desktop.height() - outer.height()) / 2);
   if (frameGeometry().topLeft() != topLeft) move(topLeft);

@@ -49,7 +49,9 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   QLineEdit* EditControl(baroalt::Edit edit) const;
   QLineEdit* OutputEdit() const;
   void ArrangeRadioGroup();
+  void NameForScreenReaders();
   void DescribeForScreenReaders();
+  void PaintFace();
   void SetEditColor(QLineEdit* edit, bool output);
   // Centres the window, frame included, on its screen.
   void CentreOnScreen();
