@@ -18,16 +18,25 @@ void BM_Batch(benchmark::State& state, const char* mode, const char* line, bool 
   std::FILE* out = std::fopen("/dev/null", "w");
   const char* argv[] = {"baroalt-cli", mode, "--batch"};
   const auto args = baroalt::cli::PrepareArguments(3, argv);
-  const auto start = std::chrono::steady_clock::now();
+  // The floor is measured after every pass over the lines, so that both see
+  // the machine at the same speed, which drifts here by half either way.
+  double batchNanoseconds = 0.0;
+  double floorNanoseconds = 0.0;
   for (auto _ : state) {
     std::rewind(in);
+    const auto start = std::chrono::steady_clock::now();
     if (baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, stderr) != 0) state.SkipWithError("failed");
+    batchNanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    if (againstFloor) {
+      state.PauseTiming();
+      floorNanoseconds += PowFloorNanoseconds();
+      state.ResumeTiming();
+    }
   }
   state.SetItemsProcessed(state.iterations() * kLines);
   if (againstFloor) {
-    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    const double perLine = took.count() / static_cast<double>(state.iterations() * kLines);
-    state.counters["x_pow38_floor"] = perLine / PowFloorNanoseconds();
+    const double perLine = batchNanoseconds / static_cast<double>(state.iterations() * kLines);
+    state.counters["x_pow38_floor"] = perLine / (floorNanoseconds / static_cast<double>(state.iterations()));
   }
   std::fclose(in);
   std::fclose(out);
@@ -38,11 +47,7 @@ BENCHMARK_CAPTURE(BM_Batch, altitude, "altitude", "850.5\n", true)->Unit(benchma
 
 // The floor itself, as lines per second.
 void BM_PowFloorLines(benchmark::State& state) {
-  for (auto _ : state) {
-    double shift = 0.0;
-    benchmark::DoNotOptimize(shift);
-    benchmark::DoNotOptimize(PowFloor38(shift));
-  }
+  for (auto _ : state) RunPowFloor();
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PowFloorLines);

@@ -54,11 +54,7 @@ BENCHMARK(BM_CalcPressure)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 BENCHMARK(BM_CalcAltitude)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 
 void BM_PowFloor(benchmark::State& state) {
-  for (auto _ : state) {
-    double shift = 0.0;
-    benchmark::DoNotOptimize(shift);
-    benchmark::DoNotOptimize(PowFloor38(shift));
-  }
+  for (auto _ : state) RunPowFloor();
 }
 BENCHMARK(BM_PowFloor);
 

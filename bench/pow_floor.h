@@ -17,17 +17,24 @@ inline double PowFloor38(double shift) {
   return sum;
 }
 
+// A zero the optimiser cannot see through. Not DoNotOptimize on a variable:
+// GCC may then never write the variable (google/benchmark#903), and the bases
+// become stack garbage whose powers overflow at a fraction of the cost.
+inline double OpaqueZero() {
+  volatile double zero = 0.0;
+  return zero;
+}
+
+// One floor, on the model's bases.
+inline void RunPowFloor() { benchmark::DoNotOptimize(PowFloor38(OpaqueZero())); }
+
 // Nanoseconds of one floor, the best of a few timed runs.
 inline double PowFloorNanoseconds() {
   constexpr int kRounds = 20000;
   double best = 1e300;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-      double shift = 0.0;
-      benchmark::DoNotOptimize(shift);
-      benchmark::DoNotOptimize(PowFloor38(shift));
-    }
+    for (int i = 0; i < kRounds; ++i) RunPowFloor();
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     best = std::min(best, took.count() / kRounds);
   }
