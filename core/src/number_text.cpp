@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/core/number_text.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -39,6 +42,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The powers of ten that are exact doubles.
+constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+
 }  // namespace
 
 long double ReadField(std::string_view text, const DecimalSeparator& separator) {
@@ -50,9 +58,12 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // The number in a form from_chars reads whatever the separator: the digits
-  // with "." for the separator, then "e" and the exponent.
-  std::string normal;
+  // Where the digits are, before and after the separator.
+  struct Run {
+    std::size_t from = 0;
+    std::size_t to = 0;
+  };
+  Run runs[2];
   // Power of ten of the first non-zero digit, to tell underflow from overflow;
   // none when every digit is zero.
   std::optional<long long> lead;
@@ -64,14 +75,14 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
     for (std::size_t k = from; k < i && !lead; ++k) {
       if (text[k] != '0') lead = firstPower - static_cast<long long>(k - from);
     }
-    normal.append(text.data() + from, i - from);
+    runs[wholePart ? 0 : 1] = {from, i};
     return i > from;
   };
   bool tookSomething = takeDigits(true);
+  bool separated = false;
   if (text.substr(i, sep.size()) == sep) {
     i += sep.size();
-    tookSomething = true;
-    normal += '.';
+    tookSomething = separated = true;
     takeDigits(false);
   }
   if (!tookSomething) ThrowNotANumber(text);
@@ -92,6 +103,33 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   // A lone separator, or only zeros: a zero of the text's sign.
   if (!lead) return negative ? -0.0L : 0.0L;
 
+  // Up to 15 significant digits and a power of ten up to 22 make two exact
+  // doubles, and one multiplication or division of them rounds to the nearest.
+  {
+    std::uint64_t digits = 0;
+    int significant = 0;
+    for (const Run& run : runs) {
+      for (std::size_t k = run.from; k < run.to && significant <= 15; ++k) {
+        if (digits != 0 || text[k] != '0') ++significant;
+        digits = digits * 10 + static_cast<std::uint64_t>(text[k] - '0');
+      }
+    }
+    const long long power = exponent - static_cast<long long>(runs[1].to - runs[1].from);
+    if (significant <= 15 && power >= -22 && power <= 22) {
+      const auto d = static_cast<double>(digits);
+      const double value = power >= 0 ? d * kPowersOfTen[static_cast<std::size_t>(power)]
+                                       : d / kPowersOfTen[static_cast<std::size_t>(-power)];
+      return negative ? -static_cast<long double>(value) : value;
+    }
+  }
+
+  // The number in a form from_chars reads whatever the separator: the digits
+  // with "." for the separator, then "e" and the exponent.
+  std::string normal(text.substr(runs[0].from, runs[0].to - runs[0].from));
+  if (separated) {
+    normal += '.';
+    normal += text.substr(runs[1].from, runs[1].to - runs[1].from);
+  }
   normal += 'e';
   char buffer[8];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, exponent);
@@ -119,19 +157,71 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
 
 namespace {
 
-// The value's 18 significant digits, rounded to nearest, and the power of ten
-// of the first one.
-struct Digits {
-  char digits[18];
-  int exponent;
-};
+__extension__ typedef unsigned __int128 Wide;
 
-Digits EighteenDigits(double magnitude) {
+constexpr std::array<std::uint64_t, 19> kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, 19> powers{};
+  std::uint64_t p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The whole decimal expansion of a double from 0.1 up to 1E18 is within reach
+// of 128-bit integers: the value is m * 2^e with m below 2^53 and e above -57.
+std::optional<SignificantDigits> EighteenDigitsExactly(double magnitude) {
+  if (!(magnitude >= 0.1 && magnitude < 1e18)) return std::nullopt;
+  int exponent = -1;  // the power of ten of the first digit
+  while (magnitude >= kPowersOfTen[static_cast<std::size_t>(exponent + 1)]) ++exponent;
+
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = static_cast<int>(bits >> 52) - 1075;
+  // The first 18 digits as an integer, and whether what follows is above,
+  // at or below one half of the last.
+  std::uint64_t digits = 0;
+  int beyond = -1;  // -1 below half, 0 exactly half, 1 above
+  const Wide scaled = static_cast<Wide>(m) * kIntegerPowersOfTen[static_cast<std::size_t>(17 - exponent)];
+  if (e >= 0) {
+    digits = static_cast<std::uint64_t>(scaled << e);
+  } else {
+    const unsigned shift = static_cast<unsigned>(-e);
+    digits = static_cast<std::uint64_t>(scaled >> shift);
+    const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    beyond = rest > half ? 1 : rest == half ? 0 : -1;
+  }
+  // To nearest, a tie to the even digit.
+  if (beyond > 0 || (beyond == 0 && digits % 2 == 1)) ++digits;
+  if (digits == kIntegerPowersOfTen[18]) {
+    digits /= 10;
+    ++exponent;
+  }
+  SignificantDigits d{};
+  // Two halves of nine digits, written side by side: one long chain of
+  // divisions would take longer than everything else here.
+  std::uint64_t halves[2] = {digits / 1000000000, digits % 1000000000};
+  for (std::size_t k = 9; k-- > 0;) {
+    for (std::size_t half = 0; half < 2; ++half) {
+      d.digits[half * 9 + k] = static_cast<char>('0' + halves[half] % 10);
+      halves[half] /= 10;
+    }
+  }
+  d.exponent = exponent;
+  return d;
+}
+
+}  // namespace
+
+SignificantDigits EighteenDigits(double magnitude) {
+  if (const auto exact = EighteenDigitsExactly(magnitude)) return *exact;
   char buffer[40];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
-  Digits d{};
+  SignificantDigits d{};
   const char* p = buffer;
-  int count = 0;
+  std::size_t count = 0;
   for (; p < result.ptr && *p != 'e'; ++p) {
     if (IsDigit(*p)) d.digits[count++] = *p;
   }
@@ -141,34 +231,41 @@ Digits EighteenDigits(double magnitude) {
   return d;
 }
 
-// Adds one at the last digit of `digits`; true when the carry ran off the front.
-bool CarryInto(std::string& digits) {
-  for (std::size_t k = digits.size(); k-- > 0;) {
+namespace {
+
+// Adds one at the last of the `count` digits; true when the carry ran off the
+// front, which makes one digit more. `digits` has room for it.
+bool CarryInto(char* digits, std::size_t& count) {
+  for (std::size_t k = count; k-- > 0;) {
     if (digits[k] != '9') {
       ++digits[k];
       return false;
     }
     digits[k] = '0';
   }
-  digits.insert(digits.begin(), '1');
+  std::memmove(digits + 1, digits, count++);
+  digits[0] = '1';
   return true;
 }
 
 std::string GeneralForm(double magnitude, bool negative, std::string_view sep) {
-  const Digits d = EighteenDigits(magnitude);
-  std::string digits(d.digits, 15);
+  const SignificantDigits d = EighteenDigits(magnitude);
+  char buffer[16];
+  std::size_t count = 15;
+  std::memcpy(buffer, d.digits.data(), count);
   int exponent = d.exponent;
-  if (d.digits[15] >= '5' && CarryInto(digits)) {
-    digits.pop_back();
+  if (d.digits[15] >= '5' && CarryInto(buffer, count)) {
+    --count;
     ++exponent;
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (count > 1 && buffer[count - 1] == '0') --count;
+  const std::string_view digits(buffer, count);
   std::string out;
   if (negative) out += '-';
   out += digits[0];
   if (digits.size() > 1) {
     out += sep;
-    out.append(digits, 1);
+    out += digits.substr(1);
   }
   out += 'E';
   if (exponent < 0) {
@@ -190,35 +287,42 @@ std::string FormatResult(double value, Picture picture, const DecimalSeparator& 
   if (magnitude >= 1e18) return GeneralForm(magnitude, negative, sep);
 
   const int decimals = picture == Picture::OneDecimal ? 1 : 0;
-  // Digits from the first significant one down to the picture's last place.
-  std::string digits;
+  // Digits from the first significant one down to the picture's last place:
+  // below 1E18 at most 19, one more for a carry, two more for the padding.
+  std::array<char, 24> digits{};
+  std::size_t count = 0;
   int lead = 0;  // power of ten of digits[0]
   if (magnitude != 0.0) {
-    const Digits d = EighteenDigits(magnitude);
+    const SignificantDigits d = EighteenDigits(magnitude);
     const int kept = d.exponent + 1 + decimals;
     if (kept > 0) {
-      digits.assign(d.digits, static_cast<std::size_t>(kept < 18 ? kept : 18));
-      digits.append(static_cast<std::size_t>(kept > 18 ? kept - 18 : 0), '0');
+      count = static_cast<std::size_t>(kept < 18 ? kept : 18);
+      std::memcpy(digits.data(), d.digits.data(), count);
+      while (count < static_cast<std::size_t>(kept)) digits[count++] = '0';
       lead = d.exponent;
-      if (kept < 18 && d.digits[kept] >= '5' && CarryInto(digits)) ++lead;
+      if (kept < 18 && d.digits[static_cast<std::size_t>(kept)] >= '5' && CarryInto(digits.data(), count)) ++lead;
     } else if (kept == 0 && d.digits[0] >= '5') {
-      digits = "1";
+      digits[count++] = '1';
       lead = -decimals;
     }
   }
   // Pad to at least one whole digit plus the decimals.
-  if (digits.empty() || lead < 0) {
-    const int zeros = digits.empty() ? 1 + decimals : -lead;
-    digits.insert(0, static_cast<std::size_t>(zeros), '0');
+  if (count == 0 || lead < 0) {
+    const auto zeros = static_cast<std::size_t>(count == 0 ? 1 + decimals : -lead);
+    std::memmove(digits.data() + zeros, digits.data(), count);
+    std::memset(digits.data(), '0', zeros);
+    count += zeros;
   }
-  const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+  const std::string_view shown(digits.data(), count);
+  const bool allZero = shown.find_first_not_of('0') == std::string_view::npos;
+  const std::size_t whole = count - static_cast<std::size_t>(decimals);
   std::string out;
+  out.reserve(count + 1 + sep.size());
   if (negative && !allZero) out += '-';
-  const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
-  out.append(digits, 0, whole);
+  out += shown.substr(0, whole);
   if (decimals > 0) {
     out += sep;
-    out.append(digits, whole);
+    out += shown.substr(whole);
   }
   return out;
 }

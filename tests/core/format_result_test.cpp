@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "baroalt/core/number_text.h"
@@ -55,6 +59,33 @@ TEST(FormatResult, RoundsHalfAwayFromZeroOnTheExactDouble) {
       {-inf, W, "-INF"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatResult(c.value, c.picture, kPoint), c.text) << c.value;
+}
+
+// What a result is rounded from, against the library's own rounding to 18
+// significant digits: random doubles over the whole range, and exact ties at
+// the 18th digit, which go to the even digit.
+TEST(EighteenDigits, AgreesWithTheLibrary) {
+  const auto expectAgreement = [](double value) {
+    char buffer[40];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17).ptr;
+    const std::string text(buffer, end);
+    const SignificantDigits d = EighteenDigits(value);
+    std::string digits = text.substr(0, 1) + text.substr(2, 17);
+    ASSERT_EQ(std::string(d.digits.data(), d.digits.size()), digits) << text;
+    ASSERT_EQ(d.exponent, std::stoi(text.substr(20))) << text;
+  };
+  std::mt19937_64 random(20261216);
+  for (int round = 0; round < 300000; ++round) {
+    // Any positive finite double, then one from 0.01 to 1E19.
+    expectAgreement(std::bit_cast<double>(random() % 0x7FF0000000000000ULL));
+    expectAgreement(std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), static_cast<int>(random() % 71) - 7));
+    // n / 2^k with 19 significant digits: 1 + 2^-18 is 1.000003814697265625.
+    expectAgreement(std::ldexp(static_cast<double>((random() >> 11) | 1), -static_cast<int>(random() % 57)));
+  }
+  for (const double edge : {0.1, std::nextafter(0.1, 0.0), 1.0, std::nextafter(1.0, 0.0), 1e17, 1e18,
+                            std::nextafter(1e18, 0.0), 1.0 + std::ldexp(1.0, -18), 1.0 + 3 * std::ldexp(1.0, -18)}) {
+    expectAgreement(edge);
+  }
 }
 
 TEST(FormatResult, WritesTheSeparatorItIsGiven) {

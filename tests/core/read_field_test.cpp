@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -80,6 +81,25 @@ TEST(ReadField, ReadsTheNearestDouble) {
   // Rounding to extended first and then to double would miss this one.
   EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ReadField("1e126", kPoint))), 0x5A17A2ECC414A03FULL);
   EXPECT_EQ(static_cast<double>(ReadField("901.1483749677806", kPoint)), 901.1483749677806);
+
+  // Short texts, the usual input, against the library's reading: up to 17
+  // digits, the separator anywhere, exponents well past the powers of ten that
+  // are exact doubles.
+  std::mt19937_64 random(20261216);
+  for (int round = 0; round < 200000; ++round) {
+    std::string digits = std::to_string(random() % 100000000000000000ULL);
+    digits.resize(1 + random() % digits.size());
+    const std::size_t point = random() % (digits.size() + 1);
+    const int exponent = static_cast<int>(random() % 61) - 30;
+    const std::string plain = digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(exponent);
+    double expected = 0.0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+    std::string text = plain;
+    text[point] = ',';
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ReadField(text, kComma))),
+              std::bit_cast<std::uint64_t>(expected))
+        << text;
+  }
 }
 
 TEST(ReadField, RejectsEverythingElse) {

@@ -47,6 +47,15 @@ enum class Picture {
   Whole,       // "0", an altitude
 };
 
+// A positive finite value's first 18 significant digits, rounded to nearest
+// (a tie to the even digit), and the power of ten of the first: what a result
+// for display is rounded from.
+struct SignificantDigits {
+  std::array<char, 18> digits;
+  int exponent;
+};
+SignificantDigits EighteenDigits(double magnitude);
+
 // A result for display: rounded half away from zero to the picture; 1E18 and
 // above in general form with 15 digits; "NAN", "INF", "-INF".
 std::string FormatResult(double value, Picture picture, const DecimalSeparator& separator);
