@@ -29,6 +29,8 @@ Calculator::Calculator(CalculatorFields& fields, CalculationState& state, const 
                        const PowerReport& report, Explanation* explanation)
     : fields_(fields), state_(state), separator_(separator), report_(report), explanation_(explanation) {}
 
+void Calculator::Explain(std::string_view name, long double value) const { explanation_->Value(name, value); }
+
 double Calculator::ReadAndStore(Edit edit) {
   // A value beyond the double range overflows on this store.
   return Store(ReadField(fields_.Text(edit), separator_));
@@ -47,16 +49,22 @@ long double Calculator::ModelPressure(double h) {
   return Note("product", power * state_.SeaLevelPressure);
 }
 
+void Calculator::ReadSwitches() {
+  seaLevelPressureGiven_ = fields_.Checked(CheckBox::CheckBox1);
+  temperatureGiven_ = fields_.Checked(CheckBox::CheckBox2);
+}
+
 void Calculator::StoreSeaLevel(double h) {
-  state_.SeaLevelPressure = Note(
-      "SeaLevelPressure", fields_.Checked(CheckBox::CheckBox1) ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure);
+  state_.SeaLevelPressure =
+      Note("SeaLevelPressure", seaLevelPressureGiven_ ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure);
   // The temperature given belongs to the altitude: the sea-level one moves with it.
-  state_.SeaLevelTemp = Note("SeaLevelTemp", fields_.Checked(CheckBox::CheckBox2)
+  state_.SeaLevelTemp = Note("SeaLevelTemp", temperatureGiven_
                                                  ? Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate)
                                                  : kDefaultSeaLevelTemp);
 }
 
 double Calculator::CalcPressure() {
+  ReadSwitches();
   ClearFaults();
   state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
   state_.Altitude = Note("Altitude", ReadAndStore(Edit::Edit1));
@@ -72,12 +80,13 @@ void Calculator::StoreExponent() {
 }
 
 double Calculator::PressureResidual(double x) {
+  ReadSwitches();
   StoreExponent();
   return Residual(x);
 }
 
 double Calculator::Residual(double x) {
-  if (explanation_) explanation_->Evaluation(x);
+  if (explanation_) [[unlikely]] explanation_->Evaluation(x);
   StoreSeaLevel(x);
   const long double model = ModelPressure(x);
   return Note("residual", Store(state_.Pressure - model));
@@ -105,6 +114,7 @@ inline bool SameSignOrRaise(double a, double b) {
 }  // namespace
 
 double Calculator::CalcAltitude() {
+  ReadSwitches();
   ClearFaults();
   state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
   state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
@@ -115,7 +125,7 @@ double Calculator::CalcAltitude() {
   const double atLow = Residual(kSolverLow);
   const double atHigh = Residual(kSolverHigh);
   const bool root = !SameSignOrRaise(atLow, atHigh);
-  if (explanation_) explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
+  if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
   if (!root) throw EAltitudeRange(fields_.Text(Edit::Edit3));
 
   double lo = kSolverLow;
@@ -131,7 +141,7 @@ double Calculator::CalcAltitude() {
     mid = (lo + hi) * 0.5;
     const double residualMid = Residual(mid);
     const bool moveLo = SameSignOrRaise(residualMid, residualLo);
-    if (explanation_) explanation_->Pass(++pass, lo, mid, hi, residualLo, residualMid, moveLo);
+    if (explanation_) [[unlikely]] explanation_->Pass(++pass, lo, mid, hi, residualLo, residualMid, moveLo);
     // Selected, not branched on: the direction is a coin toss for the processor.
     lo = Select(moveLo, mid, lo);
     hi = Select(moveLo, hi, mid);

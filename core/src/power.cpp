@@ -21,7 +21,7 @@ void ReportKeepingFlags(const PowerReport& report, const char* text) {
 }
 }  // namespace
 
-double Power(double base, double exponent, const PowerReport& report) {
+double PowerInFull(double base, double exponent, const PowerReport& report) {
   if (std::isnan(base) || std::isnan(exponent)) return std::numeric_limits<double>::quiet_NaN();
   if (base < 0.0) {
     // The model's exponent is never an integer, so a negative base has no real power.
@@ -37,7 +37,6 @@ double Power(double base, double exponent, const PowerReport& report) {
     return std::numeric_limits<double>::infinity();
   }
   const double result = std::pow(base, exponent);
-  // Comfortably inside the range: the C library's correctly rounded answer stands.
   if (result > 1e-300 && result < 1e300) return result;
 
   // Near or beyond the ends the limits decide, on exponent * ln(base).

@@ -63,6 +63,8 @@ class Calculator {
 
  private:
   double ReadAndStore(Edit edit);
+  // The two boxes, read once per computation: nothing can change them while it runs.
+  void ReadSwitches();
   // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the boxes say.
   void StoreSeaLevel(double h);
   // The formula's exponent, from the constants, for the evaluations to come.
@@ -72,9 +74,11 @@ class Calculator {
   long double ModelPressure(double h);
   template <class T>
   T Note(std::string_view name, T value) {
-    if (explanation_) explanation_->Value(name, value);
+    if (explanation_) [[unlikely]] Explain(name, value);
     return value;
   }
+  // Out of line and cold: the usual computation keeps its values in registers.
+  [[gnu::cold, gnu::noinline]] void Explain(std::string_view name, long double value) const;
 
   CalculatorFields& fields_;
   CalculationState& state_;
@@ -82,6 +86,8 @@ class Calculator {
   const PowerReport& report_;
   Explanation* explanation_;
   double exponent_ = 0.0;
+  bool seaLevelPressureGiven_ = false;
+  bool temperatureGiven_ = false;
 };
 
 }  // namespace baroalt

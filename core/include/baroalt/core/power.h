@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,20 @@ using PowerReport = std::function<void(const std::string& text)>;
 // exponent, DOMAIN report and +infinity for a negative one;
 // exponent*ln(base) >= 709.78125: OVERFLOW report, +infinity; <= -709.78125:
 // 0.0 silently. Leaves no fault flags behind.
-double Power(double base, double exponent, const PowerReport& report);
+inline double Power(double base, double exponent, const PowerReport& report);
+
+// Power for any arguments; Power itself takes the model's usual case inline.
+double PowerInFull(double base, double exponent, const PowerReport& report);
+
+inline double Power(double base, double exponent, const PowerReport& report) {
+  // A positive base and a number for the exponent, as the solver has twenty
+  // times a solve. Quiet comparisons: a NaN leaves no flag behind.
+  if (__builtin_isgreater(base, 0.0) && !__builtin_isunordered(exponent, exponent)) {
+    const double result = std::pow(base, exponent);
+    // Comfortably inside the range: the C library's correctly rounded answer stands.
+    if (__builtin_isgreater(result, 1e-300) && __builtin_isless(result, 1e300)) return result;
+  }
+  return PowerInFull(base, exponent, report);
+}
 
 }  // namespace baroalt
