@@ -41,6 +41,7 @@ TEST(Power, ReportsAndReturnsAsTheRuntimeDoes) {
       {2.0, -1023.0, "", std::ldexp(1.0, -1023)},  // subnormal, inside the limits
       {inf, 5.256115470371323, "pow: OVERFLOW error", inf},
       {NAN, 5.256115470371323, "", NAN},
+      {1.0, NAN, "", NAN},  // the C library gives 1
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "pow(" << c.base << ", " << c.exponent << ")");

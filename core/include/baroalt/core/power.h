@@ -11,16 +11,14 @@ namespace baroalt {
 // with the returned value once it returns.
 using PowerReport = std::function<void(const std::string& text)>;
 
+// Power for any arguments, out of line; Power takes the model's usual case inline.
+double PowerInFull(double base, double exponent, const PowerReport& report);
+
 // base^exponent, accurate to the last bit of a double, with these cases:
 // negative base: DOMAIN report, not-a-number; zero base: 0 for a positive
 // exponent, DOMAIN report and +infinity for a negative one;
 // exponent*ln(base) >= 709.78125: OVERFLOW report, +infinity; <= -709.78125:
 // 0.0 silently. Leaves no fault flags behind.
-inline double Power(double base, double exponent, const PowerReport& report);
-
-// Power for any arguments; Power itself takes the model's usual case inline.
-double PowerInFull(double base, double exponent, const PowerReport& report);
-
 inline double Power(double base, double exponent, const PowerReport& report) {
   // A positive base and a number for the exponent, as the solver has twenty
   // times a solve. Quiet comparisons: a NaN leaves no flag behind.
