@@ -2,19 +2,21 @@
 // The companion's --batch throughput, in process, with stdout to /dev/null.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "baroalt/cli/cli.h"
 #include "pow_floor.h"
+#include "user_pressures.h"
 
 namespace {
 
-void BM_Batch(benchmark::State& state, const char* mode, const char* line, bool againstFloor) {
+// Lines of the given texts in turn.
+void BM_Batch(benchmark::State& state, const char* mode, const std::vector<std::string>& texts, bool againstFloor) {
   constexpr int kLines = 200000;
   std::FILE* in = std::tmpfile();
-  for (int i = 0; i < kLines; ++i) std::fputs(line, in);
+  for (std::size_t i = 0; i < kLines; ++i) std::fprintf(in, "%s\n", texts[i % texts.size()].c_str());
   std::FILE* out = std::fopen("/dev/null", "w");
   const char* argv[] = {"baroalt-cli", mode, "--batch"};
   const auto args = baroalt::cli::PrepareArguments(3, argv);
@@ -24,9 +26,9 @@ void BM_Batch(benchmark::State& state, const char* mode, const char* line, bool 
   double floorNanoseconds = 0.0;
   for (auto _ : state) {
     std::rewind(in);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadNanoseconds();
     if (baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, stderr) != 0) state.SkipWithError("failed");
-    batchNanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    batchNanoseconds += ThreadNanoseconds() - start;
     if (againstFloor) {
       state.PauseTiming();
       floorNanoseconds += PowFloorNanoseconds();
@@ -36,14 +38,16 @@ void BM_Batch(benchmark::State& state, const char* mode, const char* line, bool 
   state.SetItemsProcessed(state.iterations() * kLines);
   if (againstFloor) {
     const double perLine = batchNanoseconds / static_cast<double>(state.iterations() * kLines);
-    state.counters["x_pow38_floor"] = perLine / (floorNanoseconds / static_cast<double>(state.iterations()));
+    state.counters["x_pow20_floor"] = perLine / (floorNanoseconds / static_cast<double>(state.iterations()));
   }
   std::fclose(in);
   std::fclose(out);
 }
-BENCHMARK_CAPTURE(BM_Batch, pressure, "pressure", "1000\n", false)->Unit(benchmark::kMillisecond);
-// Each line a solve: its time per line over the floor of 38 power calls.
-BENCHMARK_CAPTURE(BM_Batch, altitude, "altitude", "850.5\n", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, pressure, "pressure", std::vector<std::string>{"1000"}, false)
+    ->Unit(benchmark::kMillisecond);
+// Each line a solve for one of the pressures users give: its time per line over
+// the floor of the 20 power calls a solve makes.
+BENCHMARK_CAPTURE(BM_Batch, altitude, "altitude", UserPressures(), true)->Unit(benchmark::kMillisecond);
 
 // The floor itself, as lines per second.
 void BM_PowFloorLines(benchmark::State& state) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
+#include <vector>
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/text_fields.h"
 #include "pow_floor.h"
+#include "user_pressures.h"
 
 namespace {
 
@@ -29,27 +30,41 @@ BENCHMARK_CAPTURE(BM_FormatResult, pressure, 901.1483749677806, Picture::OneDeci
 BENCHMARK_CAPTURE(BM_FormatResult, altitude, 1506.7291259765625, Picture::Whole);
 BENCHMARK_CAPTURE(BM_FormatResult, general, 1.5e20, Picture::OneDecimal);
 
-template <double (Calculator::*Calc)()>
-void BM_Calc(benchmark::State& state, bool againstFloor) {
-  TextFields window;
-  window[Edit::Edit1] = "1000";
-  window[Edit::Edit3] = "850";
-  window.seaLevelPressureGiven = state.range(0) != 0;
-  CalculationState values;
-  values.StoreConstants();
+// The window as it starts, over which a benchmark computes; argument 1: the
+// sea-level pressure box checked, so that every evaluation reads its field.
+struct Window {
+  explicit Window(const benchmark::State& state) { fields.seaLevelPressureGiven = state.range(0) != 0; }
+  TextFields fields;
+  CalculationState values = [] {
+    CalculationState constants;
+    constants.StoreConstants();
+    return constants;
+  }();
   const PowerReport report;
-  Calculator calculator(window, values, kPoint, report);
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) benchmark::DoNotOptimize((calculator.*Calc)());
-  if (againstFloor) {
-    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    state.counters["x_pow38_floor"] = took.count() / static_cast<double>(state.iterations()) / PowFloorNanoseconds();
-  }
+  Calculator calculator{fields, values, kPoint, report};
+};
+
+void BM_CalcPressure(benchmark::State& state) {
+  Window window(state);
+  window.fields[Edit::Edit1] = "1000";
+  for (auto _ : state) benchmark::DoNotOptimize(window.calculator.CalcPressure());
 }
-// Argument 1: the sea-level pressure box checked, so every evaluation reads its field.
-void BM_CalcPressure(benchmark::State& state) { BM_Calc<&Calculator::CalcPressure>(state, false); }
-// The solve also prints its time over the floor of 38 power calls.
-void BM_CalcAltitude(benchmark::State& state) { BM_Calc<&Calculator::CalcAltitude>(state, true); }
+
+// A solve for each of the pressures users give in turn, and its time over the
+// floor of the 20 power calls it makes.
+void BM_CalcAltitude(benchmark::State& state) {
+  const std::vector<std::string> pressures = UserPressures();
+  Window window(state);
+  std::size_t next = 0;
+  const double start = ThreadNanoseconds();
+  for (auto _ : state) {
+    window.fields[Edit::Edit3] = pressures[next];
+    next = next + 1 == pressures.size() ? 0 : next + 1;
+    benchmark::DoNotOptimize(window.calculator.CalcAltitude());
+  }
+  const double took = ThreadNanoseconds() - start;
+  state.counters["x_pow20_floor"] = took / static_cast<double>(state.iterations()) / PowFloorNanoseconds();
+}
 BENCHMARK(BM_CalcPressure)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 BENCHMARK(BM_CalcAltitude)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 
