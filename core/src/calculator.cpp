@@ -80,12 +80,6 @@ void Calculator::StoreExponent() {
 }
 
 double Calculator::PressureResidual(double x) {
-  ReadSwitches();
-  StoreExponent();
-  return Residual(x);
-}
-
-double Calculator::Residual(double x) {
   if (explanation_) [[unlikely]] explanation_->Evaluation(x);
   StoreSeaLevel(x);
   const long double model = ModelPressure(x);
@@ -122,8 +116,8 @@ double Calculator::CalcAltitude() {
   // Without a sign change over the interval the bisection would quietly end at
   // its upper end; say so instead.
   StoreExponent();  // the same for every evaluation
-  const double atLow = Residual(kSolverLow);
-  const double atHigh = Residual(kSolverHigh);
+  const double atLow = PressureResidual(kSolverLow);
+  const double atHigh = PressureResidual(kSolverHigh);
   const bool root = !SameSignOrRaise(atLow, atHigh);
   if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
   if (!root) throw EAltitudeRange(fields_.Text(Edit::Edit3));
@@ -139,7 +133,7 @@ double Calculator::CalcAltitude() {
     // Every end and midpoint is a multiple of 20000 / 2^18 below 2^14 in
     // magnitude: sums, halves and widths are exact in double precision.
     mid = (lo + hi) * 0.5;
-    const double residualMid = Residual(mid);
+    const double residualMid = PressureResidual(mid);
     const bool moveLo = SameSignOrRaise(residualMid, residualLo);
     if (explanation_) [[unlikely]] explanation_->Pass(++pass, lo, mid, hi, residualLo, residualMid, moveLo);
     // Selected, not branched on: the direction is a coin toss for the processor.

@@ -52,9 +52,6 @@ class Calculator {
 
   // Pressure in hPa at the altitude in Edit1.
   double CalcPressure();
-  // Pressure minus the model pressure at altitude x; Pressure and Temperature
-  // must have been read.
-  double PressureResidual(double x);
   // Altitude in metres for the pressure in Edit3, by bisection; EAltitudeRange
   // when the interval holds no root.
   double CalcAltitude();
@@ -69,8 +66,9 @@ class Calculator {
   void StoreSeaLevel(double h);
   // The formula's exponent, from the constants, for the evaluations to come.
   void StoreExponent();
-  // PressureResidual with the exponent already stored.
-  double Residual(double x);
+  // Pressure minus the model pressure at altitude x, with Pressure,
+  // Temperature, the switches and the exponent already stored.
+  double PressureResidual(double x);
   long double ModelPressure(double h);
   template <class T>
   T Note(std::string_view name, T value) {
