@@ -39,11 +39,14 @@ double PowerInFull(double base, double exponent, const PowerReport& report) {
   const double result = std::pow(base, exponent);
   if (result > 1e-300 && result < 1e300) return result;
 
-  // Near or beyond the ends the limits decide, on exponent * ln(base).
-  std::feclearexcept(FE_OVERFLOW | FE_UNDERFLOW);
+  // Near or beyond the ends the limits decide, on exponent * ln(base): a
+  // positive base and a number for the exponent, so the product is a number.
   const long double t = static_cast<long double>(exponent) * std::log(static_cast<long double>(base));
   if (t >= kExpLimit) {
-    std::feclearexcept(FE_OVERFLOW | FE_INVALID);
+    // The report stands for the overflow the C library may have flagged; the
+    // flag would be taken for the model's own fault. (Underflow, the other
+    // end's flag, is not one of the faults.)
+    std::feclearexcept(FE_OVERFLOW);
     ReportKeepingFlags(report, "pow: OVERFLOW error");
     return std::numeric_limits<double>::infinity();
   }

@@ -46,7 +46,8 @@ TEST(Power, ReportsAndReturnsAsTheRuntimeDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "pow(" << c.base << ", " << c.exponent << ")");
     Recorder recorder;
-    ClearFaults();
+    // Every flag, not only the model's x87 ones: each case answers for itself.
+    std::feclearexcept(FE_ALL_EXCEPT);
     const double value = Power(c.base, c.exponent, recorder.hook());
     if (std::isnan(c.value)) {
       EXPECT_TRUE(std::isnan(value));
@@ -61,7 +62,7 @@ TEST(Power, ReportsAndReturnsAsTheRuntimeDoes) {
 }
 
 TEST(Power, FaultsRaisedWhileReportingAreNotKept) {
-  ClearFaults();
+  std::feclearexcept(FE_ALL_EXCEPT);
   Power(-1.0, 2.5, [](const std::string&) {
     volatile double zero = 0.0;
     volatile double x = 1.0 / zero;
