@@ -141,12 +141,12 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc()) return negative ? -static_cast<long double>(value) : value;
 
-  // Out of the double range: what the attempt left in the flags is not a fault
-  // of the caller's computation.
-  ClearFaults();
+  // Out of the double range: the attempt leaves at most underflow and inexact,
+  // which are not faults.
   if (*lead + exponent < 0) return negative ? -0.0L : 0.0L;  // below the smallest subnormal
   // Beyond the double range: the extended range decides whether it is a number
-  // at all; storing it then overflows.
+  // at all; storing it then overflows. A text beyond the extended range leaves
+  // an overflow in the flags, which is not a fault of any computation.
   long double wide = 0.0L;
   auto [wideEnd, wideError] = std::from_chars(first, last, wide, std::chars_format::general);
   ClearFaults();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "baroalt/core/exceptions.h"
+#include "baroalt/core/fpu.h"
 #include "baroalt/core/number_text.h"
 
 namespace baroalt {
@@ -23,14 +24,17 @@ const DecimalSeparator kArabic{"٫"};  // U+066B, two bytes
 
 std::string NotANumberMessage(const std::string& text) { return "'" + text + "' は浮動小数点数ではありません"; }
 
-// Reads `text`; fails the test unless it raises EConvertError naming the text unchanged.
+// Reads `text`; fails the test unless it raises EConvertError naming the text
+// unchanged, and leaves no fault flags for the computation that reads next.
 void ExpectRejected(const std::string& text, const DecimalSeparator& separator) {
+  ClearFaults();
   try {
     const long double value = ReadField(text, separator);
     ADD_FAILURE() << "'" << text << "' read as " << static_cast<double>(value);
   } catch (const EConvertError& error) {
     EXPECT_EQ(error.Message(), NotANumberMessage(text));
   }
+  EXPECT_EQ(RaisedFaults(), 0) << "'" << text << "' left fault flags";
 }
 
 struct Accepted {

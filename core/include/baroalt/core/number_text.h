@@ -39,7 +39,8 @@ class DecimalSeparator {
 // magnitude too small for it as a subnormal or a zero of the text's sign ("-"
 // gives negative zero); one beyond it but inside the extended range (about
 // 1.19e4932) as extended, so that storing it overflows; anything larger is
-// invalid. Reads no locale: the separator is the one passed in.
+// invalid. Reads no locale: the separator is the one passed in. Leaves no
+// fault flags behind, whether the text is a number or not.
 long double ReadField(std::string_view text, const DecimalSeparator& separator);
 
 enum class Picture {
