@@ -95,14 +95,16 @@ inline double Select(bool pickA, double a, double b) {
 }
 
 // The sign test of the bisection: whether the extended product of a and b is
-// above 0. A product that is not a number (a NaN factor, or an infinity times
-// 0) is an invalid comparison and raises EInvalidOp. Decided on the signs, as
-// the product of two doubles never underflows in extended precision, and
-// without branches on them, which the processor cannot predict.
+// above 0. A NaN residual (the power's domain report) makes the product not a
+// number, an invalid comparison that raises EInvalidOp. An infinity times 0
+// would be one too, but no residual is infinite without a fault: T0 is 0 (a
+// division fault) or at least 2^-44 from it, so the base stays below 2e15 and
+// its power below 1e80, and only a residual store that overflows, and so
+// raises EOverflow, gives an infinity. Decided on the signs, as the product
+// of two doubles never underflows in extended precision, and without branches
+// on them, which the processor cannot predict.
 inline bool SameSignOrRaise(double a, double b) {
-  if (std::isnan(a) || std::isnan(b) || (std::isinf(a) && b == 0.0) || (a == 0.0 && std::isinf(b))) [[unlikely]] {
-    RaiseFault(FE_INVALID);
-  }
+  if (std::isnan(a) || std::isnan(b)) [[unlikely]] RaiseFault(FE_INVALID);
   return static_cast<bool>((std::signbit(a) == std::signbit(b)) & (a != 0.0) & (b != 0.0));
 }
 }  // namespace
