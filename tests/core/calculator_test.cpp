@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -275,11 +276,40 @@ TEST(Compute, RoundTripsBetweenTheModesFromStartUp) {
   }
 }
 
+// Raises `flags` as arithmetic elsewhere in the program would: in extended
+// precision, the unit the model computes in, and through the C library.
+void RaiseElsewhere(int flags) {
+  volatile long double zero = 0.0L;
+  volatile long double largest = LDBL_MAX;
+  volatile long double result = 0.0L;
+  if (flags & FE_INVALID) result = zero / zero;
+  if (flags & FE_DIVBYZERO) result = 1.0L / zero;
+  if (flags & FE_OVERFLOW) result = largest * 2.0L;
+  (void)result;
+  std::feraiseexcept(flags);
+}
+
+// Each computation starts clean: flags that other code left must neither turn
+// a result that is a NaN without a fault into an error, nor change which error
+// a computation raises.
 TEST(Compute, StaleFlagsFromElsewhereDoNotCount) {
-  Rig rig;
-  std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-  rig.calculator().Compute();
-  EXPECT_EQ(rig.fields[Edit::Edit3], "1013.3");
+  for (const int stale : {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, kFaultFlags}) {
+    SCOPED_TRACE(testing::Message() << "stale flags " << stale);
+    Rig rig;
+    rig.fields.temperatureGiven = false;
+    rig.fields[Edit::Edit1] = "50000";  // a negative base: the power's report, then NAN
+    RaiseElsewhere(stale);
+    EXPECT_NO_THROW(rig.calculator().Compute());
+    EXPECT_EQ(rig.fields[Edit::Edit3], "NAN");
+
+    rig.fields.mode = 1;
+    rig.fields.temperatureGiven = true;
+    rig.fields[Edit::Edit3] = "900";
+    rig.fields[Edit::Edit2] = "-250";  // a NaN residual: an invalid operation, whatever was raised before
+    RaiseElsewhere(stale);
+    EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
+    EXPECT_EQ(rig.reports, (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error"}));
+  }
 }
 
 }  // namespace
