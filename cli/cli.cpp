@@ -177,23 +177,22 @@ class Session final : public Explanation {
   // (a line or an operand) has an output line also when it fails. False when
   // it failed.
   bool Compute(const std::string* input, Label label, bool listed) {
-    const Edit inputField = request_.mode == 0 ? Edit::Edit1 : Edit::Edit3;
-    const Edit outputField = request_.mode == 0 ? Edit::Edit3 : Edit::Edit1;
-    if (input != nullptr) fields_.SetText(inputField, *input);
+    const ModeFields mode = FieldsOfMode(request_.mode);
+    if (input != nullptr) fields_.SetText(mode.input, *input);
     label_ = label;
     explanation_.clear();
     bool computed = false;
     std::string shown;
     try {
       if (request_.raw) {
-        const double value = request_.mode == 0 ? calculator_.CalcPressure() : calculator_.CalcAltitude();
+        const double value = calculator_.Calculate();
         output_.Line(FormatShortest(value));
         if (request_.explain) {
-          shown = FormatResult(value, request_.mode == 0 ? Picture::OneDecimal : Picture::Whole, separator_);
+          shown = FormatResult(value, mode.picture, separator_);
         }
       } else {
         calculator_.Compute();
-        shown = fields_.Text(outputField);
+        shown = fields_.Text(mode.output);
         output_.Line(shown);
       }
       computed = true;

@@ -113,11 +113,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::RadioGroup1Click() {
-  const bool altitudeToPressure = ItemIndex() == 0;
-  ui_->Edit3->setReadOnly(altitudeToPressure);
-  ui_->Edit1->setReadOnly(!altitudeToPressure);
-  SetEditColor(ui_->Edit3, altitudeToPressure);
-  SetEditColor(ui_->Edit1, !altitudeToPressure);
+  for (QLineEdit* field : {ui_->Edit1, ui_->Edit3}) {
+    const bool output = field == OutputEdit();
+    field->setReadOnly(output);
+    SetEditColor(field, output);
+  }
   DescribeForScreenReaders();
 }
 
@@ -168,7 +168,7 @@ void TForm1::DescribeForScreenReaders() {
   }
 }
 
-QLineEdit* TForm1::OutputEdit() const { return ItemIndex() == 0 ? ui_->Edit3 : ui_->Edit1; }
+QLineEdit* TForm1::OutputEdit() const { return EditControl(baroalt::FieldsOfMode(ItemIndex()).output); }
 
 QLineEdit* TForm1::EditControl(baroalt::Edit edit) const {
   switch (edit) {

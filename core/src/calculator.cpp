@@ -146,12 +146,19 @@ double Calculator::CalcAltitude() {
   return Note("result", mid);
 }
 
+ModeFields FieldsOfMode(int itemIndex) {
+  if (itemIndex == 0) return {true, Edit::Edit1, Edit::Edit3, Picture::OneDecimal};
+  return {false, Edit::Edit3, Edit::Edit1, Picture::Whole};
+}
+
+double Calculator::Calculate() {
+  return FieldsOfMode(fields_.ItemIndex()).toPressure ? CalcPressure() : CalcAltitude();
+}
+
 void Calculator::Compute() {
-  if (fields_.ItemIndex() == 0) {
-    fields_.SetText(Edit::Edit3, FormatResult(CalcPressure(), Picture::OneDecimal, separator_));
-  } else {
-    fields_.SetText(Edit::Edit1, FormatResult(CalcAltitude(), Picture::Whole, separator_));
-  }
+  const ModeFields mode = FieldsOfMode(fields_.ItemIndex());
+  const double result = mode.toPressure ? CalcPressure() : CalcAltitude();
+  fields_.SetText(mode.output, FormatResult(result, mode.picture, separator_));
 }
 
 }  // namespace baroalt

@@ -43,6 +43,18 @@ class Explanation {
   ~Explanation() = default;
 };
 
+// What a mode reads and writes, decided here for the calculator, the window
+// and the companion alike. The mode is RadioGroup1's item index: 0 computes
+// the pressure from the altitude, any other index the altitude from the
+// pressure.
+struct ModeFields {
+  bool toPressure;
+  Edit input;       // the field the mode's input is typed into
+  Edit output;      // the field its result is written to, which the user cannot edit
+  Picture picture;  // how the result is shown there
+};
+ModeFields FieldsOfMode(int itemIndex);
+
 // One computation over the window's fields: short-lived, made with the
 // separator and report hook in force at that moment.
 class Calculator {
@@ -55,6 +67,8 @@ class Calculator {
   // Altitude in metres for the pressure in Edit3, by bisection; EAltitudeRange
   // when the interval holds no root.
   double CalcAltitude();
+  // The mode's calculation, unrounded: CalcPressure or CalcAltitude.
+  double Calculate();
   // The compute command: the mode's calculation, formatted into its output field.
   void Compute();
 

@@ -17,7 +17,7 @@ class CalculatorFields {
   virtual std::string Text(Edit edit) const = 0;
   virtual void SetText(Edit edit, const std::string& text) = 0;
   virtual bool Checked(CheckBox box) const = 0;
-  // RadioGroup1's item index: 0 is altitude to pressure, anything else the reverse.
+  // RadioGroup1's item index, the mode (see FieldsOfMode).
   virtual int ItemIndex() const = 0;
 
  protected:
