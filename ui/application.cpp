@@ -152,8 +152,9 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  // Once: the locale comes from the environment the program was started in,
+  // which nothing can change while it runs.
   separator_ = baroalt::SystemDecimalSeparator();
-  qt_.installEventFilter(this);
 }
 
 void TApplication::CreateForm() {
@@ -196,9 +197,3 @@ QString ApplicationTitle(const QString& fileName) {
 }
 
 QString TApplication::Title() const { return ApplicationTitle(ExeName()); }
-
-bool TApplication::eventFilter(QObject* watched, QEvent* event) {
-  // The user changed the regional settings: the next computation uses them.
-  if (watched == &qt_ && event->type() == QEvent::LocaleChange) separator_ = baroalt::SystemDecimalSeparator();
-  return QObject::eventFilter(watched, event);
-}

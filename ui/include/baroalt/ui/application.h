@@ -38,10 +38,8 @@ class TApplication : public QObject {
   // The executable's file name, extension included.
   QString ExeName() const;
 
+  // The user's decimal separator, read once by Initialize.
   const baroalt::DecimalSeparator& DecimalSeparator() const { return separator_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QApplication qt_;
