@@ -55,8 +55,10 @@ struct ModeFields {
 };
 ModeFields FieldsOfMode(int itemIndex);
 
-// One computation over the window's fields: short-lived, made with the
-// separator and report hook in force at that moment.
+// The computations over the window's fields. It holds references to what it
+// is made with, which must outlive it, and reads the separator through its
+// reference at each number it reads or writes: the separator used is whatever
+// that object holds then, not a copy taken when the calculator was made.
 class Calculator {
  public:
   Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
