@@ -475,7 +475,10 @@ class TForm1Test : public QObject {
 };
 
 int main(int argc, char** argv) {
-  TApplication application(argc, argv);
+  // The application takes no command line and empties its count; Qt Test gets
+  // the real one, so that `ui_tests startUpState` runs that function alone.
+  int applicationArgc = argc;
+  TApplication application(applicationArgc, argv);
   application.Initialize();
   TForm1Test test;
   QTEST_SET_MAIN_SOURCE_PATH
