@@ -5,12 +5,12 @@
 # (BAROALT_TEST_SYSTEM_INSTALL=1, as root on a throwaway machine), a real
 # install with apt-get and a clean removal.
 set -euo pipefail
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 app_id=$4 rcc=$5 rcc_options=$6
 package_version=$version-1
 out=$build/package-check
 rm -rf "$out"
 (cd "$build" && cpack -G DEB -B "$out/first" >/dev/null)
-deb=$out/first/baroalt_${package_version}_amd64.deb
+deb=$out/first/baroalt_${package_version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || { echo "no package at $deb"; ls "$out/first"; exit 1; }
 
 diff -u "$source/tests/install/expected-files.txt" \
@@ -32,22 +32,32 @@ if grep -E '^[EW]: |hardening' <<<"$tags"; then
   echo "lintian reports the tags above"; exit 1
 fi
 
-# Built again, after the window's resources were touched as a fresh checkout
-# touches every file: byte for byte the same.
-touch "$source/ui/icons/baroalt-32.png"
-cmake --build "$build" --target baroalt >/dev/null
+# Built again: byte for byte the same.
 (cd "$build" && cpack -G DEB -B "$out/second" >/dev/null)
 cmp "$deb" "$out/second/$(basename "$deb")"
+# A fresh checkout gives every file a new time: the window's resources, as the
+# build compiles them, do not carry the times of their files. Checked on a
+# copy, so that the source tree may be read-only.
+resources=$out/resources
+mkdir -p "$resources/icons"
+cp "$source/ui/baroalt.qrc" "$resources/"
+cp "$source/ui/icons/baroalt-32.png" "$resources/icons/"
+touch -d @0 "$resources/icons/baroalt-32.png"
+IFS=';' read -r -a options <<<"$rcc_options"
+cmp <("$rcc" --binary "${options[@]}" "$source/ui/baroalt.qrc") \
+    <("$rcc" --binary "${options[@]}" "$resources/baroalt.qrc")
 
 if [[ ${BAROALT_TEST_SYSTEM_INSTALL:-0} == 1 && $(id -u) -eq 0 ]]; then
   if dpkg-query -W baroalt >/dev/null 2>&1; then
     echo "baroalt is already installed here; not touching it"; exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq "$deb" >/dev/null
+  # Another apt-get may hold the dpkg lock for a while: wait for it.
+  apt_get=(apt-get -o DPkg::Lock::Timeout=600 -y -qq)
+  "${apt_get[@]}" install "$deb" >/dev/null
   [[ $(/usr/bin/baroalt-cli --version | head -n 1) == "baroalt-cli $version" ]]
-  [[ -f /usr/share/applications/io.github.baroalt.baroalt.desktop ]]
-  apt-get remove -y -qq --purge baroalt >/dev/null
+  [[ -f /usr/share/applications/$app_id.desktop ]]
+  "${apt_get[@]}" remove --purge baroalt >/dev/null
   ! dpkg-query -W -f='${Status}' baroalt 2>/dev/null | grep -q installed
   while read -r path; do
     [[ ! -e /$path ]] || { echo "left behind: /$path"; exit 1; }
