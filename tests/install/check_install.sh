@@ -24,12 +24,22 @@ for binary in baroalt baroalt-cli; do
 done
 [[ $("$stage/usr/bin/baroalt-cli" --version | head -n 1) == "baroalt-cli $version" ]]
 [[ $("$stage/usr/bin/baroalt-cli" pressure --altitude 1000 </dev/null) == "901.1" ]]
-# Both manual pages render without a warning in a UTF-8 locale, as a
-# desktop has (man-db comes with the test set).
-for page in baroalt baroalt-cli; do
-  file=$stage/usr/share/man/man1/$page.1.gz
-  gzip -t "$file"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>&1 >/dev/null | (! grep .)
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME"
+# Both manual pages as man finds them by name, in the UTF-8 locales a desktop
+# has: no warning, the Japanese words and the degree sign shown, and the
+# encoding the page declares taken (man-db reads a page without a declaration
+# as ISO-8859-1). A locale that does not exist would quietly render in ASCII,
+# which drops every Japanese word: scripts/setup generates en_US.UTF-8.
+for locale in C.UTF-8 en_US.UTF-8; do
+  locale -a | grep -ixF "${locale%.UTF-8}.utf8" >/dev/null || { echo "no $locale locale here (scripts/setup test makes it)"; exit 1; }
+  for page in baroalt baroalt-cli; do
+    gzip -t "$stage/usr/share/man/man1/$page.1.gz"
+    man_here=(env -i "PATH=$PATH" "LANG=$locale" "MANPATH=$stage/usr/share/man" MANWIDTH=80 man)
+    "${man_here[@]}" "$page" 2>&1 >/dev/null | (! grep .)
+    shown=$("${man_here[@]}" "$page" 2>/dev/null)
+    for words in "^NAME" "浮動小数点数のオーバーフロー" "15 °C"; do
+      grep -q "$words" <<<"$shown" || { echo "man $page under $locale does not show '$words'"; exit 1; }
+    done
+    "${man_here[@]}" -d "$page" 2>&1 >/dev/null | grep -x "page_encoding = UTF-8" >/dev/null
+  done
 done
 echo "install tree OK"

@@ -57,6 +57,12 @@ if [[ ${BAROALT_TEST_SYSTEM_INSTALL:-0} == 1 && $(id -u) -eq 0 ]]; then
   "${apt_get[@]}" install "$deb" >/dev/null
   [[ $(/usr/bin/baroalt-cli --version | head -n 1) == "baroalt-cli $version" ]]
   [[ -f /usr/share/applications/$app_id.desktop ]]
+  # The installed pages, as man finds them, show the Japanese words.
+  for locale in C.UTF-8 en_US.UTF-8; do
+    for page in baroalt baroalt-cli; do
+      env -i "PATH=$PATH" "LANG=$locale" MANWIDTH=80 man "$page" 2>/dev/null | grep "浮動小数点数" >/dev/null
+    done
+  done
   "${apt_get[@]}" remove --purge baroalt >/dev/null
   ! dpkg-query -W -f='${Status}' baroalt 2>/dev/null | grep -q installed
   while read -r path; do
