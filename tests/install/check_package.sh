@@ -5,7 +5,7 @@
 # (BAROALT_TEST_SYSTEM_INSTALL=1, as root on a throwaway machine), a real
 # install with apt-get and a clean removal.
 set -euo pipefail
-build=$1 source=$2 version=$3 app_id=$4 rcc=$5 rcc_options=$6
+build=$1 source=$2 version=$3 app_id=$4 rcc=$5 rcc_options=$6 changelog_epoch=$7
 package_version=$version-1
 out=$build/package-check
 rm -rf "$out"
@@ -31,6 +31,12 @@ printf '%s\n' "$tags" | sed 's/^/lintian: /'
 if grep -E '^[EW]: |hardening' <<<"$tags"; then
   echo "lintian reports the tags above"; exit 1
 fi
+
+# Every time stamp is the newest changelog entry's (or SOURCE_DATE_EPOCH's),
+# whatever tools are installed here.
+expected=$(TZ=UTC date -d "@${SOURCE_DATE_EPOCH:-$changelog_epoch}" '+%Y-%m-%d %H:%M:%S')
+stamps=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
+[[ $stamps == "$expected" ]] || { echo "time stamps in the package: $stamps; expected $expected"; exit 1; }
 
 # Built again: byte for byte the same.
 (cd "$build" && cpack -G DEB -B "$out/second" >/dev/null)
