@@ -1,15 +1,58 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/locale/system_separator.h"
 
-#include <QLocale>
-#include <QString>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace baroalt {
 
+namespace {
+
+// The locale name the C library would take for LC_NUMERIC from the
+// environment: the first of LC_ALL, LC_NUMERIC, LANG that is set and not
+// empty; "C" when none is.
+const char* NumericLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+// `text` in `codeset` as UTF-8, or "" when it cannot be converted.
+std::string ToUtf8(const std::string& text, const char* codeset) {
+  const iconv_t converter = iconv_open("UTF-8", codeset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string in = text;
+  char utf8[16];
+  char* from = in.data();
+  std::size_t left = in.size();
+  char* to = utf8;
+  std::size_t room = sizeof utf8;
+  const bool converted = iconv(converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0;
+  iconv_close(converter);
+  return converted ? std::string(utf8, static_cast<std::size_t>(to - utf8)) : std::string();
+}
+
+}  // namespace
+
 DecimalSeparator SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  // One character, possibly a surrogate pair; the separator type rejects more.
-  return DecimalSeparator(point.toUtf8().toStdString());
+  // A locale object of its own, with the character set of the same locale
+  // for a separator outside ASCII: the process's locale stays as it is.
+  const locale_t numeric = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, NumericLocaleName(), static_cast<locale_t>(0));
+  if (numeric == static_cast<locale_t>(0)) return DecimalSeparator();
+  std::string point = nl_langinfo_l(RADIXCHAR, numeric);
+  const char* codeset = nl_langinfo_l(CODESET, numeric);
+  const bool ascii = point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80;
+  if (!ascii && std::strcmp(codeset, "UTF-8") != 0) point = ToUtf8(point, codeset);
+  freelocale(numeric);
+  // One character; the separator type turns anything else into ".".
+  return DecimalSeparator(point);
 }
 
 }  // namespace baroalt

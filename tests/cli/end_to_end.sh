@@ -35,6 +35,12 @@ check "version" 0 "baroalt-cli 1.0.1.0" "" bash -c "'$cli' --version | head -n 1
 check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' は浮動小数点数ではありません." \
   bash -c "printf '0\nx\n1000\n' | '$cli' pressure --batch"
 
+# The separator comes from the C library: no Qt (nor ICU) is loaded to learn it.
+if ldd "$cli" | grep -E 'libQt|libicu'; then
+  echo "FAIL the companion loads Qt or ICU"
+  failures=$((failures + 1))
+fi
+
 # Usage errors in the GNU form.
 try=$'\nTry \'baroalt-cli --help\' for more information.'
 check "unknown option" 2 "" "baroalt-cli: unrecognized option '--nonsense'$try" "$cli" pressure --nonsense

@@ -5,8 +5,10 @@
 
 namespace baroalt {
 
-// The user's decimal separator from the system locale (LC_ALL, LC_NUMERIC,
-// LANG), "." when it is not a single character.
+// The user's decimal separator: the radix character of the C library's locale
+// named by LC_ALL, LC_NUMERIC or LANG (the first set), as UTF-8; "." for a
+// locale that is not installed or a separator that is not one character.
+// Reads the environment each time; the process's locale is not touched.
 DecimalSeparator SystemDecimalSeparator();
 
 }  // namespace baroalt
