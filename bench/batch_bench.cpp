@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The companion's --batch throughput, in process, with stdout to /dev/null.
+// The companion's --batch throughput, in process, with stdout to /dev/null:
+// from a file and from a pipe, and the cost of a line that fails against one
+// that computes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "baroalt/cli/cli.h"
@@ -48,6 +53,83 @@ BENCHMARK_CAPTURE(BM_Batch, pressure, "pressure", std::vector<std::string>{"1000
 // Each line a solve for one of the pressures users give: its time per line over
 // the floor of the 20 power calls a solve makes.
 BENCHMARK_CAPTURE(BM_Batch, altitude, "altitude", UserPressures(), true)->Unit(benchmark::kMillisecond);
+
+constexpr int kPlainLines = 200000;
+
+std::FILE* LinesFile(const char* line) {
+  std::FILE* in = std::tmpfile();
+  for (int i = 0; i < kPlainLines; ++i) std::fputs(line, in);
+  return in;
+}
+
+// Seconds for one --batch run over `in` from its start.
+double RunBatch(const char* mode, std::FILE* in, std::FILE* out, std::FILE* err) {
+  const char* argv[] = {"baroalt-cli", mode, "--batch"};
+  const auto args = baroalt::cli::PrepareArguments(3, argv);
+  std::rewind(in);
+  const auto start = std::chrono::steady_clock::now();
+  baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, err);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The pressure lines from a pipe that a writer keeps full, as from a fast producer.
+void BM_BatchPipe(benchmark::State& state) {
+  std::string block;
+  for (int i = 0; i < kPlainLines; ++i) block += "1000\n";
+  std::FILE* out = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    std::thread writer([&block, fd = ends[1]] {
+      for (std::size_t at = 0; at < block.size();) {
+        const ssize_t wrote = write(fd, block.data() + at, block.size() - at);
+        if (wrote <= 0) break;
+        at += static_cast<std::size_t>(wrote);
+      }
+      close(fd);
+    });
+    std::FILE* in = fdopen(ends[0], "r");
+    const char* argv[] = {"baroalt-cli", "pressure", "--batch"};
+    baroalt::cli::Run(baroalt::cli::PrepareArguments(3, argv), baroalt::DecimalSeparator("."), in, out, stderr);
+    writer.join();
+    std::fclose(in);
+  }
+  state.SetItemsProcessed(state.iterations() * kPlainLines);
+  std::fclose(out);
+}
+BENCHMARK(BM_BatchPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A batch of lines that fail ("abc") against one of lines that compute, run
+// one after the other in each iteration: bad_over_good is the cost of a bad
+// line in good ones. stdout and stderr go to two places, or both to one file.
+void BM_BadLineRatio(benchmark::State& state, bool together) {
+  std::FILE* bad = LinesFile("abc\n");
+  std::FILE* good = LinesFile("1000\n");
+  // Two files, or one file open twice as "2>&1" leaves it.
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = together ? fdopen(dup(fileno(out)), "w") : std::tmpfile();
+  double badSeconds = 0.0;
+  double goodSeconds = 0.0;
+  for (auto _ : state) {
+    badSeconds += RunBatch("pressure", bad, out, err);
+    goodSeconds += RunBatch("pressure", good, out, err);
+    state.PauseTiming();
+    for (std::FILE* file : {out, err}) {
+      std::fflush(file);
+      std::rewind(file);
+      if (ftruncate(fileno(file), 0) != 0) state.SkipWithError("cannot truncate");
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kPlainLines);
+  state.counters["bad_over_good"] = badSeconds / goodSeconds;
+  for (std::FILE* file : {bad, good, out, err}) std::fclose(file);
+}
+BENCHMARK_CAPTURE(BM_BadLineRatio, apart, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BadLineRatio, one_file, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor itself, as lines per second.
 void BM_PowFloorLines(benchmark::State& state) {
