@@ -10,12 +10,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/text_fields.h"
 #include "baroalt/core/version.h"
+#include "streams.h"
 
 namespace baroalt::cli {
 
@@ -31,9 +33,6 @@ constexpr std::array<std::string_view, 4> kValueOptions = {"--altitude", "--pres
 constexpr std::array<std::string_view, 6> kFlags = {"--no-temperature", "--raw", "--batch",
                                                      "--explain",        "--help", "-h"};
 
-// An input line longer than this fails as that line, and is never held whole.
-constexpr std::size_t kMaxLine = std::size_t{1} << 20;
-
 constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.\n";
 
 // What goes before a computation's messages: "line N: ", "operand N: ", or
@@ -43,97 +42,10 @@ struct Label {
   unsigned long long number = 0;
 };
 
-// Standard output or input failed: the run ends at once with status 1.
-struct StreamFailure {
-  const char* what;
-  int error;
-};
-
 std::string Unmarked(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), kValueMark), text.end());
   return text;
 }
-
-// Standard output in large blocks, or line by line for a person typing at a
-// terminal; flushed before anything goes to stderr so that both show in order.
-// Every write is checked.
-class Output {
- public:
-  Output(std::FILE* out, bool eachLine) : out_(out), eachLine_(eachLine) { buffer_.reserve(kBlock + 256); }
-  void Line(std::string_view text) {
-    buffer_ += text;
-    buffer_ += '\n';
-    if (eachLine_ || buffer_.size() >= kBlock) Flush();
-  }
-  void Text(std::string_view text) {
-    buffer_ += text;
-    if (eachLine_ || buffer_.size() >= kBlock) Flush();
-  }
-  void Flush() {
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) Fail();
-    buffer_.clear();
-    if (std::fflush(out_) != 0) Fail();
-  }
-
- private:
-  [[noreturn]] static void Fail() { throw StreamFailure{"write error", errno}; }
-
-  static constexpr std::size_t kBlock = 1 << 16;
-  std::FILE* out_;
-  bool eachLine_;
-  std::string buffer_;
-};
-
-// The lines of an input stream without their "\n" (and a "\r" before it), in
-// blocks, so that memory stays flat however long the input or a line is.
-class LineReader {
- public:
-  explicit LineReader(std::FILE* in) : in_(in), block_(1 << 16, '\0') {}
-
-  // The next line, or false at the end. A line over kMaxLine bytes comes back
-  // empty with `tooLong` set, its bytes read and dropped.
-  bool Next(std::string& line, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    bool any = false;
-    for (;;) {
-      if (position_ == filled_) {
-        if (ended_ || !Fill()) return any;
-      }
-      const char* start = block_.data() + position_;
-      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', filled_ - position_));
-      const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : filled_ - position_;
-      any = true;
-      if (!tooLong && line.size() + length > kMaxLine) {
-        tooLong = true;
-        line.clear();
-      }
-      if (!tooLong) line.append(start, length);
-      position_ += length;
-      if (newline) {
-        ++position_;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
-      }
-    }
-  }
-
- private:
-  bool Fill() {
-    filled_ = std::fread(block_.data(), 1, block_.size(), in_);
-    position_ = 0;
-    if (filled_ > 0) return true;
-    if (std::ferror(in_)) throw StreamFailure{"read error", errno};
-    ended_ = true;
-    return false;
-  }
-
-  std::FILE* in_;
-  std::string block_;
-  std::size_t filled_ = 0;
-  std::size_t position_ = 0;
-  bool ended_ = false;
-};
 
 TextFields FieldsFor(const Request& request) {
   TextFields fields;
@@ -161,12 +73,11 @@ std::string Exact(long double value) {
 // them between two presses of its button.
 class Session final : public Explanation {
  public:
-  Session(const Request& request, const DecimalSeparator& separator, Output& output, std::FILE* err)
+  Session(const Request& request, const DecimalSeparator& separator, Output& output)
       : request_(request),
         separator_(separator),
         fields_(FieldsFor(request)),
         output_(output),
-        err_(err),
         report_([this](const std::string& text) { Complain(text); }),
         calculator_(fields_, state_, separator_, report_, request.explain ? this : nullptr) {
     state_.StoreConstants();
@@ -178,8 +89,13 @@ class Session final : public Explanation {
   // it failed.
   bool Compute(const std::string* input, Label label, bool listed) {
     const ModeFields mode = FieldsOfMode(request_.mode);
-    if (input != nullptr) fields_.SetText(mode.input, *input);
     label_ = label;
+    if (input != nullptr && NotANumberFirst(*input)) {
+      Complain(WithFullStop(NotANumberMessage(*input)));
+      if (listed) output_.Line("");
+      return false;
+    }
+    if (input != nullptr) fields_.SetText(mode.input, *input);
     explanation_.clear();
     bool computed = false;
     std::string shown;
@@ -238,6 +154,39 @@ class Session final : public Explanation {
   }
 
  private:
+  // Whether `input` fails as the first error of its computation because it is
+  // not a number; then the computation is skipped, since an exception costs
+  // many times a good line. Only where that is certain: the fields read
+  // before the input are the same in every computation, so one trial with a
+  // text that is no field's decides for the whole run. Not with --explain,
+  // which shows what was read before the failure.
+  bool NotANumberFirst(const std::string& input) {
+    if (request_.explain || TryReadField(input, separator_)) return false;
+    if (!inputFailsFirst_) {
+      std::string marker = "x";
+      for (const std::string& text : fields_.Texts()) {
+        if (text.size() >= marker.size()) marker.assign(text.size() + 1, 'x');
+      }
+      TextFields trialFields = fields_;
+      trialFields.SetText(FieldsOfMode(request_.mode).input, marker);
+      CalculationState trialState;
+      trialState.StoreConstants();
+      const PowerReport silent = [](const std::string&) {};
+      Calculator trial(trialFields, trialState, separator_, silent);
+      inputFailsFirst_ = false;
+      try {
+        if (request_.raw) {
+          trial.Calculate();
+        } else {
+          trial.Compute();
+        }
+      } catch (const Exception& error) {
+        inputFailsFirst_ = error.Message() == NotANumberMessage(marker);
+      }
+    }
+    return *inputFailsFirst_;
+  }
+
   void Explain(std::size_t indent, std::string_view name, std::string_view value) {
     explanation_.append(indent, ' ');
     explanation_ += name;
@@ -247,18 +196,13 @@ class Session final : public Explanation {
   }
 
   void Complain(const std::string& text) {
-    output_.Flush();
-    std::string message = "baroalt-cli: ";
-    if (label_.kind) {
-      message += label_.kind;
-      message += ' ';
-      message += std::to_string(label_.number);
-      message += ": ";
+    if (label_.kind == nullptr) {
+      output_.Message({}, text);
+      return;
     }
-    message += text;
-    message += '\n';
-    std::fwrite(message.data(), 1, message.size(), err_);
-    std::fflush(err_);
+    char prefix[48];
+    const int length = std::snprintf(prefix, sizeof prefix, "%s %llu: ", label_.kind, label_.number);
+    output_.Message(std::string_view(prefix, static_cast<std::size_t>(length)), text);
   }
 
   const Request& request_;
@@ -266,12 +210,12 @@ class Session final : public Explanation {
   TextFields fields_;
   CalculationState state_;
   Output& output_;
-  std::FILE* err_;
   PowerReport report_;
   Calculator calculator_;
   Label label_;
   std::string explanation_;
   bool inEvaluation_ = false;
+  std::optional<bool> inputFailsFirst_;
 };
 
 // Every line of the input as the input field's text; numbers the lines on
@@ -410,7 +354,7 @@ int RunChecked(std::vector<std::string> words, const DecimalSeparator& separator
   AddCommonOptions(*altitude, request, seaLevel[1], noTemperature);
   altitude->footer(footer);
 
-  Output output(out, isatty(fileno(in)) != 0);
+  Output output(out, err);
   std::vector<const char*> argv;
   argv.reserve(words.size());
   for (const auto& word : words) argv.push_back(word.c_str());
@@ -446,12 +390,12 @@ int RunChecked(std::vector<std::string> words, const DecimalSeparator& separator
   }
   if (request.batch && request.inputGiven) return UsageError(err, "--batch cannot be used with " + inputName);
 
-  Session session(request, separator, output, err);
+  Session session(request, separator, output);
   bool computed = true;
   unsigned long long lineNumber = 0;
   if (!request.operands.empty()) {
     const bool labelled = request.operands.size() > 1;
-    LineReader reader(in);
+    LineReader reader(in, output);
     for (std::size_t k = 0; k < request.operands.size(); ++k) {
       const std::string& text = request.operands[k];
       if (text == "-") {
@@ -461,7 +405,7 @@ int RunChecked(std::vector<std::string> words, const DecimalSeparator& separator
       }
     }
   } else if (request.batch || (!request.inputGiven && InputWaiting(in))) {
-    LineReader reader(in);
+    LineReader reader(in, output);
     computed = ComputeLines(session, reader, lineNumber);
   } else {
     computed = session.Compute(nullptr, Label{}, false);

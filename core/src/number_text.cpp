@@ -31,15 +31,6 @@ DecimalSeparator::DecimalSeparator(std::string_view utf8) {
 
 namespace {
 
-[[noreturn]] void ThrowNotANumber(std::string_view text) {
-  std::string message;
-  message.reserve(text.size() + 48);
-  message += '\'';
-  message += text;
-  message += "' は浮動小数点数ではありません";
-  throw EConvertError(std::move(message));
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The powers of ten that are exact doubles.
@@ -48,7 +39,21 @@ constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 
 }  // namespace
 
+std::string NotANumberMessage(std::string_view text) {
+  std::string message;
+  message.reserve(text.size() + 48);
+  message += '\'';
+  message += text;
+  message += "' は浮動小数点数ではありません";
+  return message;
+}
+
 long double ReadField(std::string_view text, const DecimalSeparator& separator) {
+  if (const std::optional<long double> value = TryReadField(text, separator)) return *value;
+  throw EConvertError(NotANumberMessage(text));
+}
+
+std::optional<long double> TryReadField(std::string_view text, const DecimalSeparator& separator) {
   const std::string_view sep = separator.View();
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -84,7 +89,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
     tookSomething = separated = true;
     takeDigits(false);
   }
-  if (!tookSomething) ThrowNotANumber(text);
+  if (!tookSomething) return std::nullopt;
 
   int exponent = 0;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -97,7 +102,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
     if (negativeExponent) exponent = -exponent;
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) ThrowNotANumber(text);
+  if (i != n) return std::nullopt;
 
   // A lone separator, or only zeros: a zero of the text's sign.
   if (!lead) return negative ? -0.0L : 0.0L;
@@ -150,7 +155,7 @@ long double ReadField(std::string_view text, const DecimalSeparator& separator) 
   long double wide = 0.0L;
   auto [wideEnd, wideError] = std::from_chars(first, last, wide, std::chars_format::general);
   ClearFaults();
-  if (wideError != std::errc() || std::isinf(wide)) ThrowNotANumber(text);
+  if (wideError != std::errc() || std::isinf(wide)) return std::nullopt;
   return negative ? -wide : wide;
 }
 

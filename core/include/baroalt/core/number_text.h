@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,14 @@ class DecimalSeparator {
 // invalid. Reads no locale: the separator is the one passed in. Leaves no
 // fault flags behind, whether the text is a number or not.
 long double ReadField(std::string_view text, const DecimalSeparator& separator);
+
+// ReadField without the exception, for callers that meet many texts that are
+// not numbers (a throw costs ten times a good line's whole computation):
+// nothing where ReadField throws.
+std::optional<long double> TryReadField(std::string_view text, const DecimalSeparator& separator);
+
+// The message of ReadField's EConvertError for `text`.
+std::string NotANumberMessage(std::string_view text);
 
 enum class Picture {
   OneDecimal,  // "0.0", a pressure

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "streams.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace baroalt::cli {
+
+namespace {
+
+// The length of the UTF-8 character at the start of `text` that a terminal
+// shows as a character, or 0 for a byte to escape.
+std::size_t PrintableLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  const unsigned second = byte(1);
+  if (lead == 0xC2 && second < 0xA0) return 0;                   // C1 controls
+  if (lead == 0xE0 && second < 0xA0) return 0;                   // overlong
+  if (lead == 0xED && second >= 0xA0) return 0;                  // surrogates
+  if (lead == 0xF0 && second < 0x90) return 0;                   // overlong
+  if (lead == 0xF4 && second >= 0x90) return 0;                  // beyond U+10FFFF
+  return length;
+}
+
+bool SamePlace(std::FILE* a, std::FILE* b) {
+  struct stat first {};
+  struct stat second {};
+  const int fa = fileno(a);
+  const int fb = fileno(b);
+  if (fa < 0 || fb < 0 || fstat(fa, &first) != 0 || fstat(fb, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& message, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  while (!text.empty()) {
+    const std::size_t length = PrintableLength(text);
+    if (length == 1 && text[0] == '\\') {
+      message += "\\\\";
+    } else if (length > 0) {
+      message.append(text.data(), length);
+    } else {
+      const auto byte = static_cast<unsigned char>(text[0]);
+      const char escaped[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+      message.append(escaped, sizeof escaped);
+    }
+    text.remove_prefix(length > 0 ? length : 1);
+  }
+}
+
+Output::Output(std::FILE* out, std::FILE* err)
+    : out_file_(out), err_file_(err), together_(SamePlace(out, err)) {
+  out_.reserve(kBlock + 256);
+}
+
+void Output::Message(std::string_view prefix, std::string_view text) {
+  std::string& to = together_ ? out_ : err_;
+  to += "baroalt-cli: ";
+  to += prefix;
+  AppendEscaped(to, text);
+  to += '\n';
+  if (to.size() >= kBlock) Flush();
+}
+
+void Output::Flush() {
+  // Messages first: they are in another place, and a failing stdout must not
+  // take them along.
+  if (!err_.empty()) {
+    std::fwrite(err_.data(), 1, err_.size(), err_file_);  // nowhere else to report its failure
+    std::fflush(err_file_);
+    err_.clear();
+  }
+  if (!out_.empty()) {
+    const bool written = std::fwrite(out_.data(), 1, out_.size(), out_file_) == out_.size();
+    out_.clear();
+    if (!written || std::fflush(out_file_) != 0) throw StreamFailure{"write error", errno};
+  }
+}
+
+LineReader::LineReader(std::FILE* in, Output& output) : fd_(fileno(in)), output_(output), block_(1 << 16, '\0') {}
+
+bool LineReader::Next(std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  bool any = false;
+  for (;;) {
+    if (position_ == filled_ && (ended_ || !Fill())) {
+      if (!any) return false;
+      break;
+    }
+    const char* start = block_.data() + position_;
+    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', filled_ - position_));
+    const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : filled_ - position_;
+    any = true;
+    if (!tooLong && line.size() + length > kMaxLine) {
+      tooLong = true;
+      line.clear();
+    }
+    if (!tooLong) line.append(start, length);
+    position_ += length;
+    if (newline) {
+      ++position_;
+      break;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (first_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+  first_ = false;
+  return true;
+}
+
+bool LineReader::Fill() {
+  // What was computed is written out before the input may keep us waiting.
+  output_.Flush();
+  position_ = 0;
+  filled_ = 0;
+  for (;;) {
+    const ssize_t got = fd_ < 0 ? -1 : read(fd_, block_.data(), block_.size());
+    if (got > 0) {
+      filled_ = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got == 0) break;
+    if (fd_ >= 0 && errno == EINTR) continue;
+    throw StreamFailure{"read error", fd_ < 0 ? EBADF : errno};
+  }
+  ended_ = true;
+  return false;
+}
+
+}  // namespace baroalt::cli
