@@ -42,15 +42,20 @@ std::string ToUtf8(const std::string& text, const char* codeset) {
 }  // namespace
 
 DecimalSeparator SystemDecimalSeparator() {
-  // A locale object of its own, with the character set of the same locale
-  // for a separator outside ASCII: the process's locale stays as it is.
-  const locale_t numeric = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, NumericLocaleName(), static_cast<locale_t>(0));
+  // A locale object of its own: the process's locale stays as it is.
+  const char* name = NumericLocaleName();
+  const locale_t numeric = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
   if (numeric == static_cast<locale_t>(0)) return DecimalSeparator();
   std::string point = nl_langinfo_l(RADIXCHAR, numeric);
-  const char* codeset = nl_langinfo_l(CODESET, numeric);
-  const bool ascii = point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80;
-  if (!ascii && std::strcmp(codeset, "UTF-8") != 0) point = ToUtf8(point, codeset);
   freelocale(numeric);
+  if (point.size() != 1 || static_cast<unsigned char>(point[0]) >= 0x80) {
+    // Outside ASCII it is in that locale's character set.
+    const locale_t ctype = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+    if (ctype == static_cast<locale_t>(0)) return DecimalSeparator();
+    const char* codeset = nl_langinfo_l(CODESET, ctype);
+    if (std::strcmp(codeset, "UTF-8") != 0) point = ToUtf8(point, codeset);
+    freelocale(ctype);
+  }
   // One character; the separator type turns anything else into ".".
   return DecimalSeparator(point);
 }
