@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -17,21 +16,12 @@
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/text_fields.h"
 #include "baroalt/core/version.h"
+#include "options.h"
 #include "streams.h"
 
 namespace baroalt::cli {
 
 namespace {
-
-// Put before every option value and operand so that the parser never sees an
-// empty text (which it takes for a missing one) or a text starting with "-"
-// (which it takes for an option); taken off again after parsing.
-constexpr char kValueMark = '\x1f';
-
-constexpr std::array<std::string_view, 4> kValueOptions = {"--altitude", "--pressure", "--temperature",
-                                                            "--sea-level-pressure"};
-constexpr std::array<std::string_view, 6> kFlags = {"--no-temperature", "--raw", "--batch",
-                                                     "--explain",        "--help", "-h"};
 
 constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.\n";
 
@@ -41,11 +31,6 @@ struct Label {
   const char* kind = nullptr;
   unsigned long long number = 0;
 };
-
-std::string Unmarked(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), kValueMark), text.end());
-  return text;
-}
 
 TextFields FieldsFor(const Request& request) {
   TextFields fields;
@@ -246,149 +231,39 @@ bool InputWaiting(std::FILE* in) {
   return !(S_ISCHR(given.st_mode) && stat("/dev/null", &null) == 0 && null.st_rdev == given.st_rdev);
 }
 
-bool IsOptionWord(const std::string& arg) {
-  return arg.size() > 1 && arg[0] == '-' &&
-         (arg[1] == '-' || (arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z'));
-}
-
-// Checks the words against the commands' options before the parser sees
-// them, and marks the operands; returns the usage error, or "" when none.
-// An operand may start with "-" when a digit, a separator, a blank or
-// nothing follows ("-500", "-"); "--" ends the options.
-std::string CheckWords(std::vector<std::string>& args) {
-  std::size_t i = 1;
-  if (i < args.size()) {
-    const std::string& first = args[i];
-    if (first == "--help" || first == "-h" || first == "--version") return "";
-    if (IsOptionWord(first)) return "unrecognized option '" + Unmarked(first) + "'";
-  }
-  if (i == args.size()) return "missing command: pressure or altitude";
-  const std::string& command = args[i];
-  if (command != "pressure" && command != "altitude") return "unknown command '" + Unmarked(command) + "'";
-  const std::string_view input = command == "pressure" ? "--altitude" : "--pressure";
-
-  std::vector<std::string> checked(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-  bool optionsEnded = false;
-  for (++i; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (!optionsEnded && IsOptionWord(arg)) {
-      const std::size_t equals = arg.find('=');
-      const std::string name = arg.substr(0, equals);
-      const bool valued = name == input || name == "--temperature" || name == "--sea-level-pressure";
-      const bool flag = std::find(kFlags.begin(), kFlags.end(), name) != kFlags.end();
-      if (valued && equals == std::string::npos) return "option '" + name + "' requires an argument";
-      if (flag && equals != std::string::npos) return "option '" + name + "' doesn't allow an argument";
-      if (!valued && !flag) return "unrecognized option '" + Unmarked(arg) + "'";
-      checked.push_back(arg);
-      continue;
-    }
-    checked.push_back(kValueMark + arg);
-  }
-  args = std::move(checked);
-  return "";
-}
-
-void AddCommonOptions(CLI::App& command, Request& request, CLI::Option*& seaLevel, bool& noTemperature) {
-  command.add_option("--temperature", request.temperature,
-                     "temperature field, degrees C (default \"15\"; the box is checked)");
-  command.add_flag("--no-temperature", noTemperature,
-                   "temperature box unchecked (the field is still read, as in the window)");
-  seaLevel = command.add_option("--sea-level-pressure", request.seaLevelPressure,
-                                "sea-level pressure box checked, with this text (default: unchecked)");
-  command.add_flag("--raw", request.raw,
-                   "print the unrounded result as the shortest text that reads back as the same double");
-  command.add_flag("--batch", request.batch,
-                   "read the input field's texts from stdin, one a line; one result line each");
-  command.add_flag("--explain", request.explain,
-                   "after each result, every value the computation stored, indented, then the shown text");
-  command.add_option("TEXT", request.operands,
-                     "input field's texts, one result line each; \"-\" reads stdin's lines there")
-      ->type_name("");
-}
-
 int UsageError(std::FILE* err, const std::string& message) {
-  std::fprintf(err, "baroalt-cli: %s\n%s", Unmarked(message).c_str(), kTryHelp);
+  std::string line = "baroalt-cli: ";
+  AppendEscaped(line, message);
+  line += '\n';
+  line += kTryHelp;
+  std::fputs(line.c_str(), err);
   return 2;
 }
 
-int RunChecked(std::vector<std::string> words, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,
-               std::FILE* err) {
-  if (std::string problem = CheckWords(words); !problem.empty()) return UsageError(err, problem);
-
+int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& separator, std::FILE* in,
+               std::FILE* out, std::FILE* err) {
   Request request;
   request.pressure = InitialPressureText(separator);
   request.seaLevelPressure = InitialPressureText(separator);
-
-  CLI::App app{"Converts between altitude above sea level and barometric pressure, as the baroalt window does.",
-               "baroalt-cli"};
-  app.set_version_flag("--version",
-                       "baroalt-cli " BAROALT_FILE_VERSION
-                       "\nCopyright (C) 2026 The baroalt developers"
-                       "\nLicense MIT: <https://opensource.org/licenses/MIT>."
-                       "\nThis is free software: you are free to change and redistribute it."
-                       "\nThere is NO WARRANTY, to the extent permitted by law.");
-  app.require_subcommand(1);
-  const std::string footer =
-      "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
-      "output field shows it. The input texts (TEXT operands, --batch, or a pipe or file on stdin\n"
-      "when none is given) fill the altitude field for 'pressure' and the pressure field for\n"
-      "'altitude'. Numbers use the locale's decimal separator: set LC_ALL=C for \".\" whatever\n"
-      "the user's locale. Errors are the window's Japanese messages on stderr (see baroalt-cli(1)).\n"
-      "Examples: baroalt-cli pressure 1000 3000\n"
-      "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature";
-  app.footer(footer);
-  bool noTemperature = false;
-  CLI::Option* seaLevel[2] = {nullptr, nullptr};
-  CLI::Option* inputOption[2] = {nullptr, nullptr};
-  CLI::App* pressure = app.add_subcommand("pressure", "altitude -> pressure in hPa");
-  inputOption[0] = pressure->add_option("--altitude", request.altitude, "altitude field, m (default \"0\")");
-  AddCommonOptions(*pressure, request, seaLevel[0], noTemperature);
-  pressure->footer(footer);
-  CLI::App* altitude = app.add_subcommand("altitude", "pressure -> altitude in m");
-  inputOption[1] = altitude->add_option("--pressure", request.pressure,
-                                        "pressure field, hPa (default \"" + request.pressure + "\")");
-  AddCommonOptions(*altitude, request, seaLevel[1], noTemperature);
-  altitude->footer(footer);
+  const Parsed parsed = ParseWords(words, request);
+  if (!parsed.error.empty()) return UsageError(err, parsed.error);
 
   Output output(out, err);
-  std::vector<const char*> argv;
-  argv.reserve(words.size());
-  for (const auto& word : words) argv.push_back(word.c_str());
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::CallForHelp&) {
-    output.Text(app.help());
+  if (parsed.asked == Asked::Help) {
+    output.Text(HelpText(parsed.command, request));
     output.Flush();
     return 0;
-  } catch (const CLI::CallForAllHelp&) {
-    output.Text(app.help("", CLI::AppFormatMode::All));
+  }
+  if (parsed.asked == Asked::Version) {
+    output.Text(
+        "baroalt-cli " BAROALT_FILE_VERSION
+        "\nCopyright (C) 2026 The baroalt developers"
+        "\nLicense MIT: <https://opensource.org/licenses/MIT>."
+        "\nThis is free software: you are free to change and redistribute it."
+        "\nThere is NO WARRANTY, to the extent permitted by law.\n");
     output.Flush();
     return 0;
-  } catch (const CLI::CallForVersion& version) {
-    output.Line(version.what());
-    output.Flush();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    return UsageError(err, error.what());
   }
-  for (std::string* text : {&request.altitude, &request.temperature, &request.pressure, &request.seaLevelPressure}) {
-    if (!text->empty() && text->front() == kValueMark) text->erase(0, 1);
-  }
-  for (std::string& text : request.operands) text.erase(0, 1);
-  request.mode = altitude->parsed() ? 1 : 0;
-  request.temperatureGiven = !noTemperature;
-  request.seaLevelPressureGiven = seaLevel[request.mode]->count() > 0;
-  request.inputGiven = inputOption[request.mode]->count() > 0;
-  const std::string inputName = request.mode == 0 ? "--altitude" : "--pressure";
-  if (!request.operands.empty() && request.batch) return UsageError(err, "--batch cannot be used with TEXT operands");
-  if (!request.operands.empty() && request.inputGiven) {
-    return UsageError(err, inputName + " cannot be used with TEXT operands");
-  }
-  if (request.batch && request.inputGiven) return UsageError(err, "--batch cannot be used with " + inputName);
 
   Session session(request, separator, output);
   bool computed = true;
@@ -417,24 +292,7 @@ int RunChecked(std::vector<std::string> words, const DecimalSeparator& separator
 }  // namespace
 
 std::vector<std::string> PrepareArguments(int argc, const char* const* argv) {
-  std::vector<std::string> args;
-  args.reserve(static_cast<std::size_t>(argc));
-  bool optionsEnded = false;
-  for (int i = 0; i < argc; ++i) {
-    std::string arg = argv[i];
-    optionsEnded = optionsEnded || (i > 0 && arg == "--");
-    for (const std::string_view option : kValueOptions) {
-      if (i == 0 || optionsEnded || arg.compare(0, option.size(), option) != 0) continue;
-      if (arg.size() == option.size() && i + 1 < argc) {
-        arg = std::string(option) + '=' + kValueMark + argv[++i];
-      } else if (arg.size() > option.size() && arg[option.size()] == '=') {
-        arg.insert(option.size() + 1, 1, kValueMark);
-      }
-      break;
-    }
-    args.push_back(std::move(arg));
-  }
-  return args;
+  return std::vector<std::string>(argv, argv + argc);
 }
 
 int Run(const std::vector<std::string>& args, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,

@@ -144,7 +144,7 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
       {{"--nonsense", "pressure"}, "unrecognized option '--nonsense'"},
       {{"pressure", "--bogus"}, "unrecognized option '--bogus'"},
       {{"pressure", "--pressure=900"}, "unrecognized option '--pressure=900'"},  // the output in this mode
-      {{"altitude", "--altitude", "900"}, "unrecognized option '--altitude=900'"},
+      {{"altitude", "--altitude", "900"}, "unrecognized option '--altitude'"},  // as typed
       {{"pressure", "--altitude"}, "option '--altitude' requires an argument"},
       {{"pressure", "--raw=yes"}, "option '--raw' doesn't allow an argument"},
       {{"pressure", "--altitude=1", "2"}, "--altitude cannot be used with TEXT operands"},
