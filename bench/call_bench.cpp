@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -16,8 +17,13 @@ extern char** environ;
 
 namespace {
 
-// Seconds for one run of `argv` with stdout to /dev/null; negative on failure.
-double Call(std::vector<std::string> argv) {
+struct Cost {
+  double wall;  // seconds from the start to the end of the wait; negative on failure
+  double cpu;   // user and system seconds of the child
+};
+
+// One run of `argv` with stdout to /dev/null.
+Cost Call(std::vector<std::string> argv) {
   std::vector<char*> pointers;
   for (auto& word : argv) pointers.push_back(word.data());
   pointers.push_back(nullptr);
@@ -28,37 +34,42 @@ double Call(std::vector<std::string> argv) {
   pid_t child = 0;
   const int started = posix_spawnp(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1.0;
+  if (started != 0) return {-1.0, 0.0};
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+  const auto time = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  const double cpu = time(usage.ru_utime) + time(usage.ru_stime);
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0, cpu};
 }
 
 // Both programs in turn in every iteration, so that both see the machine at
 // the same speed; the companion path can be overridden (BAROALT_CLI) to
-// measure another build.
+// measure another build. On a busy machine the wall time is mostly waiting
+// for a processor, so the children's processor time is given beside it.
 void BM_OneCall(benchmark::State& state) {
   const char* override = std::getenv("BAROALT_CLI");
   const std::string cli = override && *override ? override : BAROALT_CLI;
-  double cliSeconds = 0.0;
-  double awkSeconds = 0.0;
+  Cost cliTotal{0.0, 0.0};
+  Cost awkTotal{0.0, 0.0};
   for (auto _ : state) {
-    const double one = Call({cli, "pressure", "1000"});
-    const double awk =
+    const Cost one = Call({cli, "pressure", "1000"});
+    const Cost awk =
         Call({"mawk", "BEGIN{printf \"%.1f\\n\", 1013.25 * (1 - 0.0065 * 1000 / 294.65) ^ 5.255876}"});
-    if (one < 0 || awk < 0) {
+    if (one.wall < 0 || awk.wall < 0) {
       state.SkipWithError("a call failed");
       return;
     }
-    cliSeconds += one;
-    awkSeconds += awk;
-    state.SetIterationTime(one);
+    cliTotal = {cliTotal.wall + one.wall, cliTotal.cpu + one.cpu};
+    awkTotal = {awkTotal.wall + awk.wall, awkTotal.cpu + awk.cpu};
+    state.SetIterationTime(one.wall);
   }
   const auto n = static_cast<double>(state.iterations());
-  state.counters["cli_ms"] = 1e3 * cliSeconds / n;
-  state.counters["mawk_ms"] = 1e3 * awkSeconds / n;
-  state.counters["cli_over_mawk"] = cliSeconds / awkSeconds;
+  state.counters["cli_ms"] = 1e3 * cliTotal.wall / n;
+  state.counters["mawk_ms"] = 1e3 * awkTotal.wall / n;
+  state.counters["cli_over_mawk"] = cliTotal.wall / awkTotal.wall;
+  state.counters["cpu_cli_over_mawk"] = cliTotal.cpu / awkTotal.cpu;
 }
 BENCHMARK(BM_OneCall)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

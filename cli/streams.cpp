@@ -88,7 +88,7 @@ void Output::Flush() {
   }
 }
 
-LineReader::LineReader(std::FILE* in, Output& output) : fd_(fileno(in)), output_(output), block_(1 << 16, '\0') {}
+LineReader::LineReader(std::FILE* in, Output& output) : fd_(fileno(in)), output_(output) {}
 
 bool LineReader::Next(std::string& line, bool& tooLong) {
   line.clear();
@@ -99,7 +99,7 @@ bool LineReader::Next(std::string& line, bool& tooLong) {
       if (!any) return false;
       break;
     }
-    const char* start = block_.data() + position_;
+    const char* start = block_.get() + position_;
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', filled_ - position_));
     const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : filled_ - position_;
     any = true;
@@ -125,8 +125,10 @@ bool LineReader::Fill() {
   output_.Flush();
   position_ = 0;
   filled_ = 0;
+  constexpr std::size_t kBlock = 1 << 16;
+  if (!block_) block_.reset(new char[kBlock]);
   for (;;) {
-    const ssize_t got = fd_ < 0 ? -1 : read(fd_, block_.data(), block_.size());
+    const ssize_t got = fd_ < 0 ? -1 : read(fd_, block_.get(), kBlock);
     if (got > 0) {
       filled_ = static_cast<std::size_t>(got);
       return true;

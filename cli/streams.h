@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -73,7 +74,7 @@ class LineReader {
 
   int fd_;
   Output& output_;
-  std::string block_;
+  std::unique_ptr<char[]> block_;  // made at the first read: one call with operands only needs none
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
