@@ -172,11 +172,20 @@ class Session final : public Explanation {
     return *inputFailsFirst_;
   }
 
+  // A value's line, with the separator the program reads in this locale, so
+  // that every value of an explanation reads back as the number it names.
   void Explain(std::size_t indent, std::string_view name, std::string_view value) {
     explanation_.append(indent, ' ');
     explanation_ += name;
     explanation_ += ' ';
-    explanation_ += value;
+    const std::string_view separator = separator_.View();
+    for (const char c : value) {
+      if (c == '.') {
+        explanation_ += separator;
+      } else {
+        explanation_ += c;
+      }
+    }
     explanation_ += '\n';
   }
 
