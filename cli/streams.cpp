@@ -28,6 +28,17 @@ std::size_t PrintableLength(std::string_view text) {
   if (lead == 0xED && second >= 0xA0) return 0;                  // surrogates
   if (lead == 0xF0 && second < 0x90) return 0;                   // overlong
   if (lead == 0xF4 && second >= 0x90) return 0;                  // beyond U+10FFFF
+  if (length == 3) {
+    // Invisible characters that hide or reorder what is shown: zero widths
+    // and direction marks U+200B..U+200F, embeddings and overrides
+    // U+202A..U+202E, isolates U+2066..U+2069, and the byte-order mark.
+    const unsigned third = byte(2);
+    if (lead == 0xE2 && second == 0x80 && ((third >= 0x8B && third <= 0x8F) || (third >= 0xAA && third <= 0xAE))) {
+      return 0;
+    }
+    if (lead == 0xE2 && second == 0x81 && third >= 0xA6 && third <= 0xA9) return 0;
+    if (lead == 0xEF && second == 0xBB && third == 0xBF) return 0;
+  }
   return length;
 }
 
@@ -94,9 +105,11 @@ bool LineReader::Next(std::string& line, bool& tooLong) {
   line.clear();
   tooLong = false;
   bool any = false;
+  bool ended = false;
   for (;;) {
     if (position_ == filled_ && (ended_ || !Fill())) {
       if (!any) return false;
+      ended = true;
       break;
     }
     const char* start = block_.get() + position_;
@@ -115,7 +128,10 @@ bool LineReader::Next(std::string& line, bool& tooLong) {
     }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (first_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+  if (first_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    line.erase(0, 3);
+    if (ended && line.empty()) return false;  // the mark alone: an empty input
+  }
   first_ = false;
   return true;
 }
