@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <algorithm>
 #include <optional>
@@ -284,6 +286,153 @@ TEST(Companion, UnwritableOutputAndUnreadableInputAreErrors) {
   const auto directory = OnStreams({"pressure", "--batch"}, std::fopen("/", "r"), std::tmpfile());
   EXPECT_EQ(directory.first, 1);
   EXPECT_EQ(directory.second, "baroalt-cli: read error: Is a directory\n");
+}
+
+TEST(Companion, ReadsLinesAsPeoplesFilesHaveThem) {
+  const struct {
+    const char* input;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"1000\r", "901.1\n", ""},                    // a last line ending in CR only
+      {"0\r\n1000\r", "1013.3\n901.1\n", ""},
+      {"\xEF\xBB\xBF" "1000\n0\n", "901.1\n1013.3\n", ""},  // a byte-order mark before line 1
+      {"\xEF\xBB\xBF", "", ""},                     // nothing but the mark: no line, as an empty file
+      {"0\n\xEF\xBB\xBF" "1000\n", "1013.3\n\n",
+       "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' は浮動小数点数ではありません.\n"},  // only at the start
+      {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' は浮動小数点数ではありません.\n"},  // one CR dropped
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion({"pressure", "--batch"}, std::string(c.input));
+    EXPECT_EQ(outcome.out, c.out) << c.input;
+    EXPECT_EQ(outcome.err, c.err) << c.input;
+  }
+}
+
+TEST(Companion, MessagesShowTheBytesThatATerminalWouldActOnEscaped) {
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},  // would retitle the terminal and ring
+      {"\x1b[2J", "\\x1b[2J"},
+      {std::string("1\0" "2", 3), "1\\x002"},
+      {"1\r2\t3\x7f", "1\\x0d2\\x093\\x7f"},
+      {"a\\x1b", "a\\\\x1b"},  // a backslash in the line stays told apart from an escape
+      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},  // C1 control sequence introducer
+      {"\xff\xc3", "\\xff\\xc3"},            // not UTF-8
+      {"\xe2\x80\xae" "cba", "\\xe2\\x80\\xaecba"},  // right-to-left override
+      {"高度 ü", "高度 ü"},                  // characters are shown as they are
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion({"pressure", "--batch"}, c.text + "\n");
+    EXPECT_EQ(outcome.err, "baroalt-cli: line 1: '" + std::string(c.shown) + "' は浮動小数点数ではありません.\n")
+        << c.shown;
+    // The same for an option's text (which cannot hold a NUL) and in the words of a usage error.
+    if (c.text.find('\0') == std::string::npos) {
+      EXPECT_EQ(Companion({"pressure", "--altitude", c.text.c_str()}).err.find(c.shown), 14u) << c.shown;
+    }
+  }
+  EXPECT_EQ(Companion({"\x1b[2J"}).err,
+            "baroalt-cli: unknown command '\\x1b[2J'\nTry 'baroalt-cli --help' for more information.\n");
+}
+
+TEST(Companion, ARepeatedOptionsLastValueCounts) {
+  const struct {
+    std::vector<const char*> words;
+    std::vector<const char*> same;
+  } cases[] = {
+      {{"pressure", "--temperature=10", "--temperature=20", "1000"}, {"pressure", "--temperature=20", "1000"}},
+      {{"pressure", "--temperature", "abc", "--temperature", "20", "1000"}, {"pressure", "--temperature=20", "1000"}},
+      {{"pressure", "--altitude", "1", "--altitude=2000"}, {"pressure", "2000"}},
+      {{"altitude", "--pressure=1", "--pressure", "900", "--no-temperature", "--no-temperature"},
+       {"altitude", "900", "--no-temperature"}},
+      {{"pressure", "--sea-level-pressure=9", "--sea-level-pressure", "1000", "1000"},
+       {"pressure", "--sea-level-pressure=1000", "1000"}},
+      {{"altitude", "--raw", "850", "--raw"}, {"altitude", "--raw", "850"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome repeated = Companion(c.words);
+    const Outcome once = Companion(c.same);
+    EXPECT_EQ(repeated.status, 0) << repeated.err;
+    EXPECT_EQ(repeated.err, "");
+    EXPECT_EQ(repeated.out, once.out) << c.words[2];
+  }
+  const Outcome help = Companion({"pressure", "1000", "-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("-h, --help"), std::string::npos);
+}
+
+TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
+  const struct {
+    std::vector<const char*> words;
+    const char* input;
+    const char* err;
+  } cases[] = {
+      {{"pressure", "--batch"}, "x\ny\n",
+       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
+       "baroalt-cli: line 2: 'y' は浮動小数点数ではありません.\n"},
+      // The temperature is read before the altitude: its error comes first on every line.
+      {{"pressure", "--batch", "--temperature=t"}, "x\n1000\n",
+       "baroalt-cli: line 1: 't' は浮動小数点数ではありません.\n"
+       "baroalt-cli: line 2: 't' は浮動小数点数ではありません.\n"},
+      // ... also where a line has the temperature's own text.
+      {{"pressure", "--batch", "--temperature=x"}, "x\ny\n",
+       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
+       "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--batch", "--temperature=1e400"}, "x\n",
+       "baroalt-cli: line 1: 浮動小数点数のオーバーフロー.\n"},
+      {{"altitude", "--batch", "--temperature=t", "--raw"}, "x\n",
+       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--batch", "--sea-level-pressure=s", "--raw"}, "x\n0\n",
+       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
+       "baroalt-cli: line 2: 's' は浮動小数点数ではありません.\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, std::string(c.input));
+    EXPECT_EQ(outcome.err, c.err) << c.words.back();
+    EXPECT_EQ(outcome.status, 1);
+  }
+}
+
+TEST(Companion, OutputComputedBeforeAReadErrorIsWritten) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = RunOn({"pressure", "1000", "-", "0"}, std::fopen("/", "r"), out, err);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(Slurp(out), "901.1\n");
+  EXPECT_EQ(Slurp(err), "baroalt-cli: read error: Is a directory\n");
+}
+
+TEST(Companion, StdoutAndStderrInOnePlaceKeepTheirOrder) {
+  // One file open once for both, as "2>&1" leaves it.
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = fdopen(dup(fileno(out)), "w");
+  std::FILE* in = std::tmpfile();
+  std::fputs("0\nx\n1000\n", in);
+  std::rewind(in);
+  EXPECT_EQ(RunOn({"pressure"}, in, out, err), 1);
+  std::fclose(err);
+  EXPECT_EQ(Slurp(out), "1013.3\nbaroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n\n901.1\n");
+}
+
+TEST(Companion, AnExplanationUsesTheSeparatorThatIsRead) {
+  for (const std::vector<const char*>& words : {std::vector<const char*>{"pressure", "1000,5", "--explain"},
+                                                std::vector<const char*>{"altitude", "850,5", "--explain"}}) {
+    const Outcome outcome = Companion(words, std::nullopt, ",");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.find('.'), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("  SeaLevelPressure 1013,25\n"), std::string::npos);
+    // Every value reads back: given as the input field's text, it computes.
+    std::size_t from = outcome.out.find('\n') + 1;
+    for (std::size_t to; (to = outcome.out.find('\n', from)) != std::string::npos; from = to + 1) {
+      const std::string line = outcome.out.substr(from, to - from);
+      const std::string value = line.substr(line.rfind(' ') + 1);
+      if (line.find(" lo ") != std::string::npos || value == "inside" || value == "lo" || value == "hi") continue;
+      EXPECT_EQ(Companion({"pressure", "--altitude", value.c_str(), "--raw"}, std::nullopt, ",").status, 0)
+          << line;
+    }
+  }
 }
 
 TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
