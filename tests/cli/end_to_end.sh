@@ -62,6 +62,8 @@ check "closed stdout" 1 "" "baroalt-cli: write error: Bad file descriptor" \
   bash -c "'$cli' pressure --altitude 1000 >&-"
 check "broken pipe" 1 "" "baroalt-cli: write error: Broken pipe" \
   bash -c "trap '' PIPE; (yes 1000 | head -n 200000) 2>/dev/null | '$cli' pressure --batch | head -n 1 >/dev/null; exit \${PIPESTATUS[1]}"
+check "read error after an operand" 1 "901.1" "baroalt-cli: read error: Is a directory" \
+  bash -c "'$cli' pressure 1000 - </"
 check "directory on stdin" 1 "" "baroalt-cli: read error: Is a directory" bash -c "'$cli' pressure --batch </"
 check "closed stdin" 1 "" "baroalt-cli: read error: Bad file descriptor" bash -c "'$cli' pressure --batch <&-"
 
