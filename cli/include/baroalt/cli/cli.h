@@ -27,13 +27,12 @@ struct Request {
   bool explain = false;
 };
 
-// Lets "--opt TEXT" and "--opt=TEXT" carry any text, also one that is empty or
-// starts with "-", by joining and marking the value before the parser sees it.
+// The program's words as Run takes them.
 std::vector<std::string> PrepareArguments(int argc, const char* const* argv);
 
 // Runs the companion on already split arguments; returns the exit status.
 // Output that cannot be written, and input that cannot be read, end it with
-// status 1.
+// status 1. Reads `in` through its descriptor, a line as soon as it is there.
 int Run(const std::vector<std::string>& args, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,
         std::FILE* err);
 
