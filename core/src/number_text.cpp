@@ -283,6 +283,10 @@ std::string GeneralForm(double magnitude, bool negative, std::string_view sep) {
 }  // namespace
 
 std::string FormatResult(double value, Picture picture, const DecimalSeparator& separator) {
+  return FormatDecimals(value, picture == Picture::OneDecimal ? 1 : 0, separator);
+}
+
+std::string FormatDecimals(double value, int decimals, const DecimalSeparator& separator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   const bool negative = std::signbit(value);
@@ -290,10 +294,9 @@ std::string FormatResult(double value, Picture picture, const DecimalSeparator& 
   const std::string_view sep = separator.View();
   if (magnitude >= 1e18) return GeneralForm(magnitude, negative, sep);
 
-  const int decimals = picture == Picture::OneDecimal ? 1 : 0;
-  // Digits from the first significant one down to the picture's last place:
-  // below 1E18 at most 19, one more for a carry, two more for the padding.
-  std::array<char, 24> digits{};
+  // Digits from the first significant one down to the last decimal: below
+  // 1E18 at most 18 plus the decimals, one more for a carry.
+  std::array<char, 19 + kMostDecimals> digits{};
   std::size_t count = 0;
   int lead = 0;  // power of ten of digits[0]
   if (magnitude != 0.0) {

@@ -70,6 +70,11 @@ SignificantDigits EighteenDigits(double magnitude);
 // above in general form with 15 digits; "NAN", "INF", "-INF".
 std::string FormatResult(double value, Picture picture, const DecimalSeparator& separator);
 
+// The same with `decimals` (0 to kMostDecimals) after the separator instead of
+// a picture's, for results in other units.
+inline constexpr int kMostDecimals = 4;
+std::string FormatDecimals(double value, int decimals, const DecimalSeparator& separator);
+
 // The shortest text that reads back as the same double, always with ".";
 // "nan", "inf", "-inf".
 std::string FormatShortest(double value);
