@@ -41,12 +41,18 @@ double Calculator::ReadAndStore(Edit edit) {
 // (0/0, x/0) before the power function may report, and each store. The sums
 // and products of finite doubles in extended precision cannot fault; a fault
 // shows as a NaN or infinity in the next stored value, where Store looks.
-long double Calculator::ModelPressure(double h) {
+//
+// Inline, as is StoreSeaLevelTemp: split out for the sea-level pressure, they
+// add no call to the solver's evaluations.
+inline double Calculator::ModelRatio(double h) {
   // T0 in kelvin, from the stored sea-level temperature.
   const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
   const double base = Note("base", Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0));
-  const long double power = Note("power", Power(base, Note("exponent", exponent_), report_));
-  return Note("product", power * state_.SeaLevelPressure);
+  return Note("power", Power(base, Note("exponent", exponent_), report_));
+}
+
+long double Calculator::ModelPressure(double h) {
+  return Note("product", static_cast<long double>(ModelRatio(h)) * state_.SeaLevelPressure);
 }
 
 void Calculator::ReadSwitches() {
@@ -57,6 +63,10 @@ void Calculator::ReadSwitches() {
 void Calculator::StoreSeaLevel(double h) {
   state_.SeaLevelPressure =
       Note("SeaLevelPressure", seaLevelPressureGiven_ ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure);
+  StoreSeaLevelTemp(h);
+}
+
+inline void Calculator::StoreSeaLevelTemp(double h) {
   // The temperature given belongs to the altitude: the sea-level one moves with it.
   state_.SeaLevelTemp = Note("SeaLevelTemp", temperatureGiven_
                                                  ? Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate)
@@ -71,6 +81,29 @@ double Calculator::CalcPressure() {
   StoreSeaLevel(state_.Altitude);
   StoreExponent();
   return Note("result", Store(ModelPressure(state_.Altitude)));
+}
+
+// The model's pressure is the sea-level pressure times a ratio that does not
+// depend on it, so dividing by that ratio gives back exactly what the pressure
+// conversion would be given to show this station pressure.
+double Calculator::CalcSeaLevelPressure() {
+  ReadSwitches();
+  ClearFaults();
+  state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
+  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
+  state_.Altitude = Note("Altitude", ReadAndStore(Edit::Edit1));
+  if (!(state_.Pressure > 0.0)) throw EStationPressure(fields_.Text(Edit::Edit3));
+  // The station stands where the other two conversions reach.
+  if (!(state_.Altitude >= kSolverLow && state_.Altitude <= kSolverHigh)) {
+    throw EStationAltitude(fields_.Text(Edit::Edit1));
+  }
+  StoreSeaLevelTemp(state_.Altitude);
+  StoreExponent();
+  const double ratio = ModelRatio(state_.Altitude);
+  // A zero ratio divides by zero here; Store turns it into its error.
+  const long double quotient = Note("quotient", state_.Pressure / static_cast<long double>(ratio));
+  state_.SeaLevelPressure = Note("result", Store(quotient));
+  return state_.SeaLevelPressure;
 }
 
 void Calculator::StoreExponent() {

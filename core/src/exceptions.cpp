@@ -6,6 +6,12 @@ namespace baroalt {
 EAltitudeRange::EAltitudeRange(const std::string& pressureText)
     : Exception("'" + pressureText + "' hPa に対応する海抜は -10000 m から 10000 m の範囲外です") {}
 
+EStationPressure::EStationPressure(const std::string& pressureText)
+    : Exception("気圧 '" + pressureText + "' hPa は 0 以下です") {}
+
+EStationAltitude::EStationAltitude(const std::string& altitudeText)
+    : Exception("海抜 '" + altitudeText + "' m は -10000 m から 10000 m の範囲外です") {}
+
 std::string WithFullStop(const std::string& message) {
   if (message.empty()) return message;
   // Step back over UTF-8 continuation bytes to the last character's first byte.

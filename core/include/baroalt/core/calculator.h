@@ -69,6 +69,12 @@ class Calculator {
   // Altitude in metres for the pressure in Edit3, by bisection; EAltitudeRange
   // when the interval holds no root.
   double CalcAltitude();
+  // Sea-level pressure in hPa for the station pressure in Edit3 at the
+  // altitude in Edit1: the pressure divided by the model's ratio there.
+  // EStationPressure for a pressure of 0 or less, EStationAltitude outside
+  // the solver's interval. No mode of the window: the companion's third
+  // computation.
+  double CalcSeaLevelPressure();
   // The mode's calculation, unrounded: CalcPressure or CalcAltitude.
   double Calculate();
   // The compute command: the mode's calculation, formatted into its output field.
@@ -80,12 +86,15 @@ class Calculator {
   void ReadSwitches();
   // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the boxes say.
   void StoreSeaLevel(double h);
+  void StoreSeaLevelTemp(double h);
   // The formula's exponent, from the constants, for the evaluations to come.
   void StoreExponent();
   // Pressure minus the model pressure at altitude x, with Pressure,
   // Temperature, the switches and the exponent already stored.
   double PressureResidual(double x);
   long double ModelPressure(double h);
+  // The model's pressure over the sea-level pressure at h: the power.
+  double ModelRatio(double h);
   template <class T>
   T Note(std::string_view name, T value) {
     if (explanation_) [[unlikely]] Explain(name, value);

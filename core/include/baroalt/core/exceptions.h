@@ -50,6 +50,19 @@ class EAltitudeRange : public Exception {
   explicit EAltitudeRange(const std::string& pressureText);
 };
 
+// A station pressure of 0 or less has no sea-level pressure.
+class EStationPressure : public Exception {
+ public:
+  explicit EStationPressure(const std::string& pressureText);
+};
+
+// A station altitude outside the altitude solver's interval, where the two
+// other conversions do not reach.
+class EStationAltitude : public Exception {
+ public:
+  explicit EStationAltitude(const std::string& altitudeText);
+};
+
 // The text of the error box: the message, with "." appended when it is not empty
 // and its last character's first byte sorts above ".". Multi-byte UTF-8
 // characters count as one character.
