@@ -31,15 +31,36 @@ struct Label {
   unsigned long long number = 0;
 };
 
-TextFields FieldsFor(const Request& request) {
+Quantity QuantityOf(Edit edit) {
+  switch (edit) {
+    case Edit::Edit1:
+      return Quantity::Altitude;
+    case Edit::Edit2:
+      return Quantity::Temperature;
+    case Edit::Edit3:
+    case Edit::Edit4:
+      break;
+  }
+  return Quantity::Pressure;
+}
+
+// The texts typed, in the core's units; the start-up texts stay as they are.
+TextFields FieldsFor(const Request& request, const DecimalSeparator& separator) {
+  const Units& units = request.units;
   TextFields fields;
-  fields[Edit::Edit1] = request.altitude;
-  fields[Edit::Edit2] = request.temperature;
-  fields[Edit::Edit3] = request.pressure;
-  fields[Edit::Edit4] = request.seaLevelPressure;
+  fields[Edit::Edit1] = units.FieldText(Quantity::Altitude, request.altitude, separator);  // "0" in any unit
+  fields[Edit::Edit2] =
+      request.temperatureTyped ? units.FieldText(Quantity::Temperature, request.temperature, separator)
+                               : request.temperature;
+  fields[Edit::Edit3] = FieldsOfCommand(request.mode).input == Edit::Edit3 && request.inputGiven
+                            ? units.FieldText(Quantity::Pressure, request.pressure, separator)
+                            : request.pressure;
+  fields[Edit::Edit4] = request.seaLevelPressureGiven
+                            ? units.FieldText(Quantity::Pressure, request.seaLevelPressure, separator)
+                            : request.seaLevelPressure;
   fields.seaLevelPressureGiven = request.seaLevelPressureGiven;
   fields.temperatureGiven = request.temperatureGiven;
-  fields.mode = request.mode;
+  fields.mode = request.mode;  // asked only for the window's modes
   return fields;
 }
 
@@ -60,7 +81,7 @@ class Session final : public Explanation {
   Session(const Request& request, const DecimalSeparator& separator, Output& output)
       : request_(request),
         separator_(separator),
-        fields_(FieldsFor(request)),
+        fields_(FieldsFor(request, separator)),
         output_(output),
         report_([this](const std::string& text) { Complain(text); }),
         calculator_(fields_, state_, separator_, report_, request.explain ? this : nullptr) {
@@ -72,32 +93,37 @@ class Session final : public Explanation {
   // (a line or an operand) has an output line also when it fails. False when
   // it failed.
   bool Compute(const std::string* input, Label label, bool listed) {
-    const ModeFields mode = FieldsOfMode(request_.mode);
+    const CommandFields command = FieldsOfCommand(request_.mode);
+    const Units& units = request_.units;
     label_ = label;
     if (input != nullptr && NotANumberFirst(*input)) {
       Complain(WithFullStop(NotANumberMessage(*input)));
       if (listed) output_.Line("");
       return false;
     }
-    if (input != nullptr) fields_.SetText(mode.input, *input);
+    if (input != nullptr && units.Plain()) {
+      fields_.SetText(command.input, *input);
+    } else if (input != nullptr) {
+      fields_.SetText(command.input, units.FieldText(command.inputQuantity, *input, separator_));
+    }
     explanation_.clear();
     bool computed = false;
     std::string shown;
     try {
-      if (request_.raw) {
-        const double value = calculator_.Calculate();
-        output_.Line(FormatShortest(value));
-        if (request_.explain) {
-          shown = FormatResult(value, mode.picture, separator_);
-        }
+      if (ByValue()) {
+        const double value = units.Result(command.result, Calculate(calculator_));
+        if (request_.raw) output_.Line(FormatShortest(value));
+        if (!units.Plain() && request_.explain) Explain(2, units.Name(command.result), FormatShortest(value));
+        if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
+        if (!request_.raw) output_.Line(shown);
       } else {
         calculator_.Compute();
-        shown = fields_.Text(mode.output);
+        shown = fields_.Text(FieldsOfMode(request_.mode).output);
         output_.Line(shown);
       }
       computed = true;
     } catch (const Exception& error) {
-      Complain(WithFullStop(error.Message()));
+      Complain(WithFullStop(units.Message(error, input ? *input : request_.pressure, request_.altitude, separator_)));
       if (listed) output_.Line("");
     }
     if (request_.explain) {
@@ -138,6 +164,17 @@ class Session final : public Explanation {
   }
 
  private:
+  // Whether the result is computed as a value and shown here rather than by
+  // the window's compute command: unrounded, in another unit, or the
+  // sea-level pressure, which the window does not compute.
+  bool ByValue() const { return request_.raw || request_.mode == kSeaLevelMode || !request_.units.Plain(); }
+
+  // The command's result, unrounded: the window's mode's, or the sea-level
+  // pressure.
+  double Calculate(Calculator& calculator) const {
+    return request_.mode == kSeaLevelMode ? calculator.CalcSeaLevelPressure() : calculator.Calculate();
+  }
+
   // Whether `input` fails as the first error of its computation because it is
   // not a number; then the computation is skipped, since an exception costs
   // many times a good line. Only where that is certain: the fields read
@@ -152,15 +189,15 @@ class Session final : public Explanation {
         if (text.size() >= marker.size()) marker.assign(text.size() + 1, 'x');
       }
       TextFields trialFields = fields_;
-      trialFields.SetText(FieldsOfMode(request_.mode).input, marker);
+      trialFields.SetText(FieldsOfCommand(request_.mode).input, marker);
       CalculationState trialState;
       trialState.StoreConstants();
       const PowerReport silent = [](const std::string&) {};
       Calculator trial(trialFields, trialState, separator_, silent);
       inputFailsFirst_ = false;
       try {
-        if (request_.raw) {
-          trial.Calculate();
+        if (ByValue()) {
+          Calculate(trial);
         } else {
           trial.Compute();
         }
@@ -298,6 +335,12 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
 }
 
 }  // namespace
+
+CommandFields FieldsOfCommand(int mode) {
+  if (mode == kSeaLevelMode) return {Edit::Edit3, Quantity::Pressure, Quantity::Pressure};
+  const ModeFields fields = FieldsOfMode(mode);
+  return {fields.input, QuantityOf(fields.input), QuantityOf(fields.output)};
+}
 
 std::vector<std::string> PrepareArguments(int argc, const char* const* argv) {
   return std::vector<std::string>(argv, argv + argc);

@@ -3,29 +3,48 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace baroalt::cli {
 
 namespace {
 
-// One option: its name, whether it takes a text, and the command it belongs
-// to ("" for both).
+// The commands, each with its mode.
+struct Command {
+  std::string_view name;
+  int mode;
+};
+
+constexpr std::array<Command, 3> kCommands = {{
+    {"pressure", 0},
+    {"altitude", 1},
+    {"sea-level", kSeaLevelMode},
+}};
+
+// The commands an option belongs to, one bit a mode.
+constexpr unsigned For(int mode) { return 1u << static_cast<unsigned>(mode); }
+constexpr unsigned kAll = For(0) | For(1) | For(kSeaLevelMode);
+
+// One option: its name, whether it takes a text, and the commands it belongs to.
 struct Option {
   std::string_view name;
   bool valued;
-  std::string_view command;
+  unsigned commands;
 };
 
-constexpr std::array<Option, 9> kOptions = {{
-    {"--altitude", true, "pressure"},
-    {"--pressure", true, "altitude"},
-    {"--temperature", true, ""},
-    {"--no-temperature", false, ""},
-    {"--sea-level-pressure", true, ""},
-    {"--raw", false, ""},
-    {"--batch", false, ""},
-    {"--explain", false, ""},
-    {"--help", false, ""},
+constexpr std::array<Option, 12> kOptions = {{
+    {"--altitude", true, For(0) | For(kSeaLevelMode)},
+    {"--pressure", true, For(1) | For(kSeaLevelMode)},
+    {"--temperature", true, kAll},
+    {"--no-temperature", false, kAll},
+    {"--sea-level-pressure", true, For(0) | For(1)},
+    {"--altitude-unit", true, kAll},
+    {"--pressure-unit", true, kAll},
+    {"--temperature-unit", true, kAll},
+    {"--raw", false, kAll},
+    {"--batch", false, kAll},
+    {"--explain", false, kAll},
+    {"--help", false, kAll},
 }};
 
 bool IsOptionWord(std::string_view word) {
@@ -33,22 +52,43 @@ bool IsOptionWord(std::string_view word) {
          (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
 }
 
-const Option* Find(std::string_view name, std::string_view command) {
+const Option* Find(std::string_view name, int mode) {
   for (const Option& option : kOptions) {
-    if (option.name == name && (option.command.empty() || option.command == command)) return &option;
+    if (option.name == name && (option.commands & For(mode)) != 0) return &option;
   }
   return nullptr;
 }
 
-void Set(Request& request, std::string_view name, const std::string& value) {
-  if (name == "--altitude") {
+// The option whose text is the command's input, as the input texts are.
+std::string InputOption(int mode) { return FieldsOfCommand(mode).input == Edit::Edit1 ? "--altitude" : "--pressure"; }
+
+// The unit option's quantity, or false for any other option.
+bool UnitOption(std::string_view name, Quantity& quantity) {
+  if (name == "--altitude-unit") {
+    quantity = Quantity::Altitude;
+  } else if (name == "--pressure-unit") {
+    quantity = Quantity::Pressure;
+  } else if (name == "--temperature-unit") {
+    quantity = Quantity::Temperature;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Takes one option; a usage error, or "" when none.
+std::string Set(Request& request, std::string_view name, const std::string& value) {
+  if (Quantity quantity{}; UnitOption(name, quantity)) {
+    if (!request.units.Choose(quantity, value)) {
+      return "invalid argument '" + value + "' for '" + std::string(name) + "' (" + Units::Names(quantity) + ")";
+    }
+  } else if (name == "--altitude") {
     request.altitude = value;
-    request.inputGiven = true;
   } else if (name == "--pressure") {
     request.pressure = value;
-    request.inputGiven = true;
   } else if (name == "--temperature") {
     request.temperature = value;
+    request.temperatureTyped = true;
   } else if (name == "--sea-level-pressure") {
     request.seaLevelPressure = value;
     request.seaLevelPressureGiven = true;
@@ -61,6 +101,8 @@ void Set(Request& request, std::string_view name, const std::string& value) {
   } else if (name == "--explain") {
     request.explain = true;
   }
+  if (name == InputOption(request.mode)) request.inputGiven = true;
+  return "";
 }
 
 Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
@@ -69,17 +111,21 @@ Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
 
 Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   std::size_t i = 1;
-  if (i == words.size()) return Error("missing command: pressure or altitude");
+  if (i == words.size()) return Error("missing command: pressure, altitude or sea-level");
   const std::string& first = words[i];
   if (first == "--help" || first == "-h") return {Asked::Help, "", ""};
   if (first == "--version") return {Asked::Version, "", ""};
   if (IsOptionWord(first)) return Error("unrecognized option '" + first + "'");
-  if (first != "pressure" && first != "altitude") return Error("unknown command '" + first + "'");
-  const std::string& command = first;
-  request.mode = command == "altitude" ? 1 : 0;
+  const Command* command = nullptr;
+  for (const Command& known : kCommands) {
+    if (known.name == first) command = &known;
+  }
+  if (command == nullptr) return Error("unknown command '" + first + "'");
+  request.mode = command->mode;
 
   bool optionsEnded = false;
   bool help = false;
+  bool altitudeGiven = false;
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (optionsEnded || !IsOptionWord(word)) {
@@ -96,7 +142,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = std::string_view(word).substr(0, equals);
-    const Option* option = Find(name, command);
+    const Option* option = Find(name, request.mode);
     if (option == nullptr) return Error("unrecognized option '" + word + "'");
     if (!option->valued && equals != std::string::npos) {
       return Error("option '" + std::string(name) + "' doesn't allow an argument");
@@ -106,15 +152,19 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     }
     if (name == "--help") {
       help = true;
-    } else if (option->valued) {
-      Set(request, name, equals == std::string::npos ? words[++i] : word.substr(equals + 1));
-    } else {
-      Set(request, name, {});
+      continue;
     }
+    std::string value;
+    if (option->valued) value = equals == std::string::npos ? words[++i] : word.substr(equals + 1);
+    if (std::string error = Set(request, name, value); !error.empty()) return Error(std::move(error));
+    altitudeGiven |= name == "--altitude";
   }
-  if (help) return {Asked::Help, command, ""};
+  if (help) return {Asked::Help, std::string(command->name), ""};
 
-  const std::string inputName = request.mode == 0 ? "--altitude" : "--pressure";
+  if (request.mode == kSeaLevelMode && !altitudeGiven) {
+    return Error("missing option '--altitude' (the station's altitude)");
+  }
+  const std::string inputName = InputOption(request.mode);
   if (!request.operands.empty() && request.batch) return Error("--batch cannot be used with TEXT operands");
   if (!request.operands.empty() && request.inputGiven) return Error(inputName + " cannot be used with TEXT operands");
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
@@ -123,47 +173,75 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
 
 std::string HelpText(const std::string& command, const Request& defaults) {
   std::string text;
-  const bool both = command.empty();
-  if (both || command == "pressure") {
+  const bool all = command.empty();
+  const auto shows = [&](std::string_view name) { return all || command == name; };
+  if (shows("pressure")) {
     text += "Usage: baroalt-cli pressure [TEXT...] [options]   altitude -> pressure (hPa, one decimal)\n";
   }
-  if (both || command == "altitude") {
+  if (shows("altitude")) {
     text += "Usage: baroalt-cli altitude [TEXT...] [options]   pressure -> altitude (whole metres)\n";
   }
-  if (both) text += "       baroalt-cli --version | --help | -h\n";
+  if (shows("sea-level")) {
+    text +=
+        "Usage: baroalt-cli sea-level [TEXT...] --altitude=TEXT [options]\n"
+        "                                                  station pressure -> sea-level pressure (hPa)\n";
+  }
+  if (all) text += "       baroalt-cli --version | --help | -h\n";
   text +=
       "Converts between altitude above sea level and barometric pressure, as the baroalt window does.\n"
       "\n"
       "  TEXT                        input texts (the altitude for pressure, the pressure for\n"
-      "                              altitude), one result line each; \"-\" reads stdin's lines there\n";
-  if (both || command == "pressure") {
+      "                              altitude and sea-level), one result line each; \"-\" reads\n"
+      "                              stdin's lines there\n";
+  if (shows("pressure")) {
     text += "  --altitude=TEXT             (pressure) the altitude field, m, as one option (default \"0\")\n";
   }
-  if (both || command == "altitude") {
-    text += "  --pressure=TEXT             (altitude) the pressure field, hPa, as one option (default \"" +
+  if (shows("sea-level")) {
+    text += "  --altitude=TEXT             (sea-level) the station's altitude, m (required)\n";
+  }
+  if (shows("altitude") || shows("sea-level")) {
+    text += "  --pressure=TEXT             (altitude, sea-level) the pressure field, hPa, as one option\n"
+            "                              (default \"" +
             defaults.pressure + "\")\n";
   }
   text +=
       "  --temperature=TEXT          temperature field, degrees C (default \"15\"; the box is checked)\n"
-      "  --no-temperature            temperature box unchecked (the field is still read, as in the window)\n"
-      "  --sea-level-pressure=TEXT   sea-level pressure box checked, with this text (default: unchecked)\n"
+      "  --no-temperature            temperature box unchecked (the field is still read, as in the window)\n";
+  if (shows("pressure") || shows("altitude")) {
+    text +=
+        "  --sea-level-pressure=TEXT   (pressure, altitude) sea-level pressure box checked, with this\n"
+        "                              text (default: unchecked)\n";
+  }
+  text +=
+      "  --altitude-unit=UNIT        unit of every altitude typed and shown: m (default) or ft\n"
+      "  --pressure-unit=UNIT        unit of every pressure typed and shown (default hPa):\n"
+      "                              " +
+      Units::Names(Quantity::Pressure) +
+      "\n"
+      "  --temperature-unit=UNIT     unit of the temperature typed: C (default), F or K\n"
       "  --raw                       the unrounded result, shortest text that reads back as the same\n"
       "                              double, always with \".\"\n"
       "  --batch                     one input text per stdin line, one result per stdout line\n"
       "  --explain                   after each result, every value the computation stored, indented,\n"
       "                              then the shown text\n"
       "  -h, --help                  this help\n";
-  if (both) text += "  --version                   the version\n";
+  if (all) text += "  --version                   the version\n";
   text +=
       "\n"
       "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
       "output field shows it. The input texts (TEXT operands, --batch, or a pipe or file on stdin\n"
       "when none is given) fill the altitude field for 'pressure' and the pressure field for\n"
-      "'altitude'. \"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts. Numbers\n"
-      "use the locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"
+      "'altitude' and the station pressure for 'sea-level', which needs the station's --altitude.\n"
+      "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts. Numbers use the\n"
+      "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"
+      "The unit options set the unit of every text typed and every result (the start-up texts\n"
+      "stay in m, hPa and degrees C); results show 2 decimals in kPa and inHg, 3 in psi, 4 in\n"
+      "atm, 1 in hPa, mbar and mmHg, none in Pa, m and ft.\n"
       "Errors are the window's Japanese messages on stderr (see baroalt-cli(1)).\n"
       "Examples: baroalt-cli pressure 1000 3000\n"
-      "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n";
+      "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"
+      "          baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
+      "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n";
   return text;
 }
 

@@ -21,11 +21,14 @@ struct Parsed {
 // or "--name TEXT" (any text, also one that is empty or starts with "-"), a
 // repeated option's last value wins, "--" ends the options, and a word that
 // starts with "-" and then a letter or "-" is an option; others are TEXT
-// operands ("-500", "-"). A usage error names the word as it was typed.
+// operands ("-500", "-"). A usage error names the word as it was typed. A
+// unit's name is checked where it is given, as GNU programs check an
+// argument from a list.
 // `request` must hold the defaults.
 Parsed ParseWords(const std::vector<std::string>& words, Request& request);
 
-// The help for `command` ("pressure", "altitude"), or for both with "".
+// The help for `command` ("pressure", "altitude", "sea-level"), or for all
+// with "".
 std::string HelpText(const std::string& command, const Request& defaults);
 
 }  // namespace baroalt::cli

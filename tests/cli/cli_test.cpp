@@ -140,7 +140,7 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
     std::vector<const char*> words;
     const char* message;
   } cases[] = {
-      {{}, "missing command: pressure or altitude"},
+      {{}, "missing command: pressure, altitude or sea-level"},
       {{"pres"}, "unknown command 'pres'"},
       {{"--nonsense"}, "unrecognized option '--nonsense'"},
       {{"--nonsense", "pressure"}, "unrecognized option '--nonsense'"},
@@ -350,6 +350,9 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
       {{"pressure", "--sea-level-pressure=9", "--sea-level-pressure", "1000", "1000"},
        {"pressure", "--sea-level-pressure=1000", "1000"}},
       {{"altitude", "--raw", "850", "--raw"}, {"altitude", "--raw", "850"}},
+      {{"pressure", "--pressure-unit=inHg", "--pressure-unit", "hPa", "1000"}, {"pressure", "1000"}},
+      {{"sea-level", "--altitude=1", "--altitude", "520", "--altitude-unit=ft", "--altitude-unit=M", "954.2"},
+       {"sea-level", "--altitude=520", "954.2"}},
   };
   for (const auto& c : cases) {
     const Outcome repeated = Companion(c.words);

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "baroalt/cli/units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+
+namespace baroalt::cli {
+
+namespace {
+
+// The first of each list is the core's own unit. Factors are the exact ones of
+// the definitions: the international foot; inHg and mmHg at their conventional
+// values (13595.1 kg/m^3, standard gravity 9.80665 m/s^2); the pound-force per
+// square inch from the avoirdupois pound and standard gravity; the standard
+// atmosphere; kelvin with the 273.15 the model itself adds to degrees C.
+constexpr Unit kAltitudes[] = {
+    {"m", 1.0L, 1.0L, 0.0, 0},
+    {"ft", 0.3048L, 1.0L, 0.0, 0},
+};
+constexpr Unit kPressures[] = {
+    {"hPa", 1.0L, 1.0L, 0.0, 1},
+    {"mbar", 1.0L, 1.0L, 0.0, 1},
+    {"kPa", 10.0L, 1.0L, 0.0, 2},
+    {"Pa", 1.0L, 100.0L, 0.0, 0},
+    {"inHg", 33.86388640341L, 1.0L, 0.0, 2},
+    {"mmHg", 1.33322387415L, 1.0L, 0.0, 1},
+    {"psi", 68.94757293168361336722673L, 1.0L, 0.0, 3},
+    {"atm", 1013.25L, 1.0L, 0.0, 4},
+};
+constexpr Unit kTemperatures[] = {
+    {"C", 1.0L, 1.0L, 0.0, 0},
+    {"F", 5.0L, 9.0L, -32.0, 0},
+    {"K", 1.0L, 1.0L, -273.15, 0},
+};
+
+std::span<const Unit> UnitsOf(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::Altitude:
+      return kAltitudes;
+    case Quantity::Pressure:
+      return kPressures;
+    case Quantity::Temperature:
+      break;
+  }
+  return kTemperatures;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool Identity(const Unit& unit) { return unit.numerator == unit.denominator && unit.offset == 0.0; }
+
+}  // namespace
+
+Units::Units() : chosen_{&kAltitudes[0], &kPressures[0], &kTemperatures[0]} {}
+
+bool Units::Choose(Quantity quantity, std::string_view name) {
+  for (const Unit& unit : UnitsOf(quantity)) {
+    if (SameLetters(unit.name, name)) {
+      chosen_[static_cast<std::size_t>(quantity)] = &unit;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Units::Names(Quantity quantity) {
+  std::string names;
+  for (const Unit& unit : UnitsOf(quantity)) {
+    if (!names.empty()) names += ", ";
+    names += unit.name;
+  }
+  return names;
+}
+
+bool Units::Plain() const {
+  return chosen_[0] == &kAltitudes[0] && chosen_[1] == &kPressures[0] && chosen_[2] == &kTemperatures[0];
+}
+
+std::string Units::FieldText(Quantity quantity, const std::string& typed, const DecimalSeparator& separator) const {
+  const Unit& unit = Of(quantity);
+  if (Identity(unit)) return typed;
+  const std::optional<long double> value = TryReadField(typed, separator);
+  if (!value) return typed;
+  const long double converted = (*value + unit.offset) * unit.numerator / unit.denominator;
+  const auto stored = static_cast<double>(converted);
+  // Beyond the double range: a text the core reads as beyond it too, so that
+  // its store overflows where the field is read, as for any such text.
+  if (std::isinf(stored)) return std::signbit(stored) ? "-1e4000" : "1e4000";
+  std::string text = FormatShortest(stored);
+  if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, separator.View());
+  return text;
+}
+
+double Units::Result(Quantity quantity, double value) const {
+  const Unit& unit = Of(quantity);
+  if (Identity(unit)) return value;
+  const auto converted = static_cast<double>(value * unit.denominator / unit.numerator - unit.offset);
+  if (std::isinf(converted) && std::isfinite(value)) throw EOverflow();
+  return converted;
+}
+
+std::string Units::Shown(Quantity quantity, double value, const DecimalSeparator& separator) const {
+  return FormatDecimals(value, Of(quantity).decimals, separator);
+}
+
+std::string Units::Message(const Exception& error, const std::string& typedPressure, const std::string& typedAltitude,
+                           const DecimalSeparator& separator) const {
+  const Unit& altitude = Of(Quantity::Altitude);
+  const Unit& pressure = Of(Quantity::Pressure);
+  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return error.Message();
+  // The solver's interval in the altitude unit; in feet with one decimal, as
+  // 32808 ft would still be inside.
+  const int decimals = &altitude == &kAltitudes[0] ? 0 : 1;
+  const std::string a = " " + std::string(altitude.name);
+  const std::string reach = FormatDecimals(Result(Quantity::Altitude, -10000.0), decimals, separator) + a + " から " +
+                            FormatDecimals(Result(Quantity::Altitude, 10000.0), decimals, separator) + a;
+  const std::string p = std::string(pressure.name);
+  if (dynamic_cast<const EAltitudeRange*>(&error)) {
+    return "'" + typedPressure + "' " + p + " に対応する海抜は " + reach + " の範囲外です";
+  }
+  if (dynamic_cast<const EStationPressure*>(&error)) return "気圧 '" + typedPressure + "' " + p + " は 0 以下です";
+  if (dynamic_cast<const EStationAltitude*>(&error)) {
+    return "海抜 '" + typedAltitude + "'" + a + " は " + reach + " の範囲外です";
+  }
+  return error.Message();
+}
+
+}  // namespace baroalt::cli
