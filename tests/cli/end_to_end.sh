@@ -55,6 +55,14 @@ check "piped stdin" 0 "901.1" "" bash -c "echo 1000 | '$cli' pressure"
 check "file on stdin" 0 $'1011\n3232' "" bash -c "printf '900\n700\n' >'$err_file.in' && '$cli' altitude <'$err_file.in'; s=\$?; rm -f '$err_file.in'; exit \$s"
 check "closed stdin, nothing to read" 0 "1013.3" "" bash -c "'$cli' pressure <&-"
 
+# A weather station and a pilot, as the manual shows them, also in a comma locale.
+check "sea level" 0 "1015.3" "" "$cli" sea-level 954.2 --altitude 520 --temperature 11.5
+check "station file" 0 $'1015.3\n1016.0' "" bash -c "printf '954.2\n954.9\n' | '$cli' sea-level --altitude=520 --temperature=11.5"
+check "pilot" 0 "24.90" "" "$cli" pressure 5000 --altitude-unit ft --pressure-unit inHg --no-temperature
+check "pilot, comma locale" 0 "4944" "" env LC_ALL=de_DE.UTF-8 "$cli" altitude 25,1 --pressure-unit=inHg --altitude-unit=ft
+check "unit usage" 2 "" "baroalt-cli: invalid argument 'yd' for '--altitude-unit' (m, ft)$try" \
+  "$cli" pressure --altitude-unit=yd
+
 # Output that is lost, and input that cannot be read, are errors.
 check "full disk" 1 "" "baroalt-cli: write error: No space left on device" \
   bash -c "'$cli' pressure --altitude 1000 >/dev/full"
