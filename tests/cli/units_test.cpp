@@ -176,7 +176,9 @@ TEST(Units, FeetAndTemperatureUnits) {
     EXPECT_EQ(RawResult({"pressure", "3000", unit, typed}), RawResult({"pressure", "3000", celsius})) << c.typed;
     EXPECT_EQ(RawResult({"altitude", "700", unit, typed}), RawResult({"altitude", "700", celsius})) << c.typed;
   }
-  // The start-up temperature stays 15 degrees C whatever the unit.
+  // The start-up texts stay what they are in the window: 15 degrees C, 1013.3 hPa.
+  EXPECT_EQ(Result({"altitude", "--pressure-unit=inHg"}), "0");
+  EXPECT_EQ(Result({"sea-level", "--altitude=0", "--pressure-unit=inHg"}), "29.92");
   EXPECT_EQ(RawResult({"pressure", "3000", "--temperature-unit=F"}), RawResult({"pressure", "3000"}));
   EXPECT_EQ(RawResult({"pressure", "3000", "--temperature-unit=K"}), RawResult({"pressure", "3000"}));
 }

@@ -22,13 +22,13 @@ TEST(FormatDecimals, RoundsHalfAwayFromZeroAsTheWindowDoes) {
     int decimals;
     const char* text;
   } cases[] = {
-      {0.125, 2, "0.13"},      // exact ties go away from zero
+      {0.125, 2, "0.13"},  // exact ties go away from zero
       {-0.125, 2, "-0.13"},
       {0.0625, 3, "0.063"},
-      {24.895, 2, "24.89"},    // the double lies below
-      {9.99995, 4, "10.0000"}, // above, with a carry into a new digit
+      {24.895, 2, "24.89"},     // the double lies below
+      {9.99995, 4, "10.0000"},  // above, with a carry into a new digit
       {0.00005, 4, "0.0001"},
-      {-0.00004, 4, "0.0000"}, // rounds to zero: no minus
+      {-0.00004, 4, "0.0000"},  // rounds to zero: no minus
       {101325.4, 0, "101325"},
       {0.5, 0, "1"},
       {14.6959487755, 3, "14.696"},
@@ -47,7 +47,8 @@ TEST(FormatDecimals, RoundsHalfAwayFromZeroAsTheWindowDoes) {
 // `decimals` places, by hand on the text.
 std::string Reference(double value, int decimals) {
   char buffer[40];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17).ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17).ptr;
   const std::string text(buffer, end);
   const std::string digits = text.substr(0, 1) + text.substr(2, 17);
   const int exponent = std::stoi(text.substr(20));

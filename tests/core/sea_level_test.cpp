@@ -78,10 +78,9 @@ TEST(CalcSeaLevelPressure, UndoesThePressureConversion) {
     const char* temperature;  // null: box unchecked
     double seaLevel;
   } cases[] = {
-      {"0", nullptr, 1013.25},      {"1000", "15", 1013.25},   {"3000", nullptr, 1013.25},
-      {"-500", "15", 1013.25},      {"10000", nullptr, 1013.25}, {"-10000", "15", 1013.25},
-      {"9000", "-43.5", 1013.25},   {"1000", "15", 1000.0},    {"2500", "-20", 0.5},
-      {"-10000", nullptr, 1e300},   {"10000", "40", 1e-300},
+      {"0", nullptr, 1013.25},     {"1000", "15", 1013.25},    {"3000", nullptr, 1013.25}, {"-500", "15", 1013.25},
+      {"10000", nullptr, 1013.25}, {"-10000", "15", 1013.25},  {"9000", "-43.5", 1013.25}, {"1000", "15", 1000.0},
+      {"2500", "-20", 0.5},        {"-10000", nullptr, 1e300}, {"10000", "40", 1e-300},
   };
   for (const auto& c : cases) {
     Station station("", c.altitude, c.temperature);
