@@ -283,6 +283,9 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
        "'200' inHg に対応する海抜は -32808.4 ft から 32808.4 ft の範囲外です."},
       {{"altitude", "--pressure=5000", "--pressure-unit=mbar"},
        "'5000' mbar に対応する海抜は -10000 m から 10000 m の範囲外です."},
+      // Faults of the model, as for the pressure conversion.
+      {{"sea-level", "1000", "--altitude=0", "--temperature=-273.15"}, "不正な浮動小数点数演算命令."},
+      {{"sea-level", "1000", "--altitude=1000", "--temperature=-279.65"}, "0 による浮動小数点数除算."},
       // Unreadable texts: the core's message, in the core's reading order.
       {{"pressure", "abc", "--altitude-unit=ft", "--temperature=x", "--temperature-unit=F"},
        "'x' は浮動小数点数ではありません."},
@@ -302,6 +305,11 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
     EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.err + "\n") << c.words[1];
     EXPECT_EQ(outcome.status, 1);
   }
+
+  const Outcome report = Companion({"sea-level", "1000", "--altitude=10000", "--temperature=-300"});
+  EXPECT_EQ(report.out, "NAN\n");
+  EXPECT_EQ(report.err, "baroalt-cli: pow: DOMAIN error\n");
+  EXPECT_EQ(report.status, 0);
 
   const struct {
     std::vector<std::string> words;
