@@ -23,6 +23,7 @@
 
 #include "baroalt/core/version.h"
 #include "baroalt/locale/system_separator.h"
+#include "baroalt/ui/accessible.h"
 #include "baroalt/ui/tform1.h"
 
 TApplication* Application = nullptr;
@@ -45,6 +46,9 @@ class MessageBox final : public QMessageBox {
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
     ShowTextWrappedAnywhere(text);
+    // Screen readers read an alert's showing labels, or else its description;
+    // the label is hidden for the view.
+    setAccessibleDescription(text);
   }
 
  protected:
@@ -123,6 +127,7 @@ TApplication::TApplication(int& argc, char** argv) : qt_(NoArguments(argc), argv
   QCoreApplication::setApplicationVersion(QStringLiteral(BAROALT_FILE_VERSION));
   qt_.setProperty("productVersion", QStringLiteral(BAROALT_PRODUCT_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral(BAROALT_APP_ID));
+  InstallAccessibleInterfaces();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/baroalt/icon-32.png")));
   // Every window of the program, message boxes too, in the window's font.
   QApplication::setFont(DesignFont());

@@ -15,6 +15,7 @@
 #include <QStyleOption>
 #include <QWindow>
 
+#include "baroalt/ui/accessible.h"
 #include "baroalt/ui/application.h"
 #include "ui_tform1.h"
 
@@ -70,6 +71,8 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   auto* focusStyle = new FocusShownStyle();
   focusStyle->setParent(this);
   ui_->Button1->setStyle(focusStyle);
+
+  announcer_ = new Announcer(this);
 
   radioGroup_ = new QButtonGroup(this);
   radioGroup_->addButton(ui_->RadioGroup1Item0, 0);
@@ -127,15 +130,8 @@ void TForm1::CheckBox2Click() { ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked
 
 void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
-  QLineEdit* output = OutputEdit();
-  const QString before = output->text();
   baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
-  // A changed text is told to screen readers by the field itself; the same
-  // result again is told here, so that every computation is heard.
-  if (output->text() == before) {
-    QAccessibleTextUpdateEvent announce(output, 0, before, output->text());
-    QAccessible::updateAccessibility(&announce);
-  }
+  AnnounceResult();
 }
 
 namespace {
@@ -146,6 +142,18 @@ struct FieldWords {
 };
 constexpr FieldWords kFieldWords[] = {{"海抜", "m"}, {"気温", "℃"}, {"気圧", "hPa"}, {"海面での気圧", "hPa"}};
 }  // namespace
+
+// Screen readers speak a text change only of the focused field, so the result
+// is told as a notification of its own, the same result again too.
+void TForm1::AnnounceResult() {
+  for (const baroalt::Edit edit : {baroalt::Edit::Edit1, baroalt::Edit::Edit2, baroalt::Edit::Edit3, baroalt::Edit::Edit4}) {
+    QLineEdit* field = EditControl(edit);
+    if (field != OutputEdit()) continue;
+    const FieldWords& words = kFieldWords[static_cast<int>(edit)];
+    announcer_->Announce(QString::fromUtf8(words.name) + QLatin1Char(' ') + field->text() + QLatin1Char(' ') +
+                         QString::fromUtf8(words.unit));
+  }
+}
 
 // Each field is named by the caption beside it; the labels that stand beside
 // their fields point to them.

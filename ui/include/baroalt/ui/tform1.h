@@ -7,6 +7,7 @@
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fields.h"
 
+class Announcer;
 class QButtonGroup;
 class QLineEdit;
 class QKeyEvent;
@@ -51,6 +52,7 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   void ArrangeRadioGroup();
   void NameForScreenReaders();
   void DescribeForScreenReaders();
+  void AnnounceResult();
   void PaintFace();
   void SetEditColor(QLineEdit* edit, bool output);
   // Centres the window, frame included, on its screen.
@@ -58,6 +60,7 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
 
   std::unique_ptr<Ui::TForm1> ui_;
   QButtonGroup* radioGroup_ = nullptr;
+  Announcer* announcer_ = nullptr;
   baroalt::CalculationState state_;
   // Until the window manager has framed the window, each move may still be
   // its framing: centre again then, and only then.

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "baroalt/ui/accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QVariant>
+#include <algorithm>
+
+namespace {
+
+// A line edit as screen readers read it. Qt's own answers the text-attribute
+// query with an empty run (Qt 6.4), and a reader that clips the line by that
+// run drops the value's last character: "3000" is heard as "300". Here the
+// one run of a field without attributes covers its whole text.
+class FieldAccessible final : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface {
+ public:
+  explicit FieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(kind);
+  }
+
+  void setText(QAccessible::Text kind, const QString& text) override {
+    if (kind == QAccessible::Value) {
+      replaceText(0, characterCount(), text);
+    } else {
+      QAccessibleWidget::setText(kind, text);
+    }
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = Edit()->isReadOnly();
+    state.editable = !Edit()->isReadOnly();
+    state.selectableText = true;
+    return state;
+  }
+
+  // The text.
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !Edit()->hasSelectedText()) return;
+    *startOffset = Edit()->selectionStart();
+    *endOffset = Edit()->selectionEnd();
+  }
+  int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+  void removeSelection(int selectionIndex) override {
+    if (selectionIndex == 0) Edit()->deselect();
+  }
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+    if (selectionIndex == 0) Edit()->setSelection(startOffset, endOffset - startOffset);
+  }
+  int cursorPosition() const override { return Edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+  QString text(int startOffset, int endOffset) const override {
+    return startOffset > endOffset ? QString() : Edit()->text().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+
+  // Measured from the caret, which the edit places; the rest of the line is
+  // laid out in the edit's font from there.
+  QRect characterRect(int offset) const override {
+    const QLineEdit* edit = Edit();
+    const QString text = edit->text();
+    if (offset < 0 || offset >= text.size()) return {};
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics(edit->font());
+    const int x = caret.x() + metrics.horizontalAdvance(text.left(offset)) -
+                  metrics.horizontalAdvance(text.left(edit->cursorPosition()));
+    return {edit->mapToGlobal(QPoint(x, caret.y())),
+            QSize(metrics.horizontalAdvance(text.mid(offset, 1)), caret.height())};
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int startIndex, int endIndex) override {
+    Edit()->setCursorPosition(endIndex);
+    Edit()->setCursorPosition(startIndex);
+  }
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+      *startOffset = *endOffset = -1;
+    } else {
+      *startOffset = 0;
+      *endOffset = count;
+    }
+    return {};
+  }
+
+  // Editing, as the user could: never a read-only or disabled field.
+  void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int startOffset, int endOffset, const QString& text) override {
+    QLineEdit* edit = Edit();
+    if (edit->isReadOnly() || !edit->isEnabled()) return;
+    const QString old = edit->text();
+    const auto start = std::clamp<qsizetype>(startOffset, 0, old.size());
+    const auto end = std::clamp<qsizetype>(endOffset, start, old.size());
+    edit->setText(old.left(start) + text + old.mid(end));
+  }
+
+ private:
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// A notification of the application's, in none of its windows.
+class AnnouncerAccessible final : public QAccessibleObject {
+ public:
+  explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleObject(announcer) {}
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? static_cast<const Announcer*>(object())->Text() : QString();
+  }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+};
+
+QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
+  if (className == QLatin1String("QLineEdit")) {
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
+  } else if (className == QLatin1String("QObject")) {
+    if (auto* announcer = dynamic_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibleInterfaces() {
+  static const bool installed = [] {
+    // Asked before the ones Qt installed with the application object.
+    QAccessible::installFactory(OwnInterfaces);
+    return true;
+  }();
+  (void)installed;
+}
+
+Announcer::Announcer(QObject* parent) : QObject(parent) {}
+
+// Each showing is a new notification, so the same text twice is heard twice.
+void Announcer::Announce(const QString& text) {
+  text_ = text;
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}

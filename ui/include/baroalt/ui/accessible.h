@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QObject>
+
+// The program's own accessible interfaces, for every QLineEdit and Announcer;
+// installed once, after the application object.
+void InstallAccessibleInterfaces();
+
+// What screen readers hear as a notification each time it announces: the
+// window tells every result through it, wherever the focus is, without moving
+// the focus or a caret. It stands on its own beside the windows, so that a
+// reader speaks the text alone, not the window's title first.
+class Announcer final : public QObject {
+ public:
+  explicit Announcer(QObject* parent);
+  void Announce(const QString& text);
+  // The last text announced.
+  const QString& Text() const { return text_; }
+
+ private:
+  QString text_;
+};
