@@ -135,8 +135,8 @@ class AnnouncerAccessible final : public QAccessibleObject {
 QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
   if (className == QLatin1String("QLineEdit")) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
-  } else if (className == QLatin1String("QObject")) {
-    if (auto* announcer = dynamic_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
+  } else if (className == QLatin1String(Announcer::staticMetaObject.className())) {
+    if (auto* announcer = qobject_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
   }
   return nullptr;
 }
@@ -152,11 +152,12 @@ void InstallAccessibleInterfaces() {
   (void)installed;
 }
 
-Announcer::Announcer(QObject* parent) : QObject(parent) {}
+Announcer::Announcer(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("baroalt_announcer")); }
 
 // Each showing is a new notification, so the same text twice is heard twice.
 void Announcer::Announce(const QString& text) {
   text_ = text;
   QAccessibleEvent shown(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
+  emit Announced(text);
 }

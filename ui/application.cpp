@@ -13,9 +13,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTranslator>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,12 @@ class MessageBox final : public QMessageBox {
       event->accept();
       return;
     }
+    // The focus stays on OK, so that Enter and Escape close the box; the
+    // paging keys scroll a long text, whose end says what is wrong.
+    if (view_ && ScrollView(event)) {
+      event->accept();
+      return;
+    }
     QMessageBox::keyPressEvent(event);
   }
 
@@ -93,15 +101,40 @@ class MessageBox final : public QMessageBox {
 
     label->hide();
     grid->addWidget(view, row, column, rows, columns);
+    view_ = view;
   }
+
+  bool ScrollView(const QKeyEvent* event) {
+    QScrollBar* bar = view_->verticalScrollBar();
+    const bool control = event->modifiers() == Qt::ControlModifier;
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_PageDown) {
+      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    } else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_PageUp) {
+      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    } else if (control && event->key() == Qt::Key_End) {
+      bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else if (control && event->key() == Qt::Key_Home) {
+      bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  QTextEdit* view_ = nullptr;
 };
 
 // An application-modal box with no owner; the window that was active gets the
-// focus back afterwards, with or without a window manager.
+// focus back afterwards, with or without a window manager. The box stands
+// above that window as its dependent (no taskbar entry of its own).
 void ShowBox(const QString& title, const QString& text, bool raise) {
   QPointer<QWidget> previous = QApplication::activeWindow();
   QPointer<QWidget> focus = QApplication::focusWidget();
   MessageBox box(title, text);
+  if (previous && previous->windowHandle()) {
+    box.winId();
+    box.windowHandle()->setTransientParent(previous->windowHandle());
+  }
   if (raise) {
     box.show();
     box.raise();

@@ -3,17 +3,22 @@
 
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyleOption>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "baroalt/ui/accessible.h"
 #include "baroalt/ui/application.h"
@@ -25,9 +30,24 @@ namespace {
 
 const QColor kYellow(0xFF, 0xFF, 0x00);
 
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& colour) {
+  const auto channel = [](double value) {
+    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // Draws the focus of the controls it styles whether the focus came by
-// keyboard or not: the base style shows it only after a Tab, so a focused
-// button looked like any other.
+// keyboard or not (the base style shows it only after a Tab), as a ring round
+// the button that stands out from the face around it on any theme: the
+// theme's highlight where it is plainly different from the face, else the
+// button's text colour.
 class FocusShownStyle final : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -37,17 +57,23 @@ class FocusShownStyle final : public QProxyStyle {
       QStyleOptionButton shown = *qstyleoption_cast<const QStyleOptionButton*>(option);
       shown.state |= State_KeyboardFocusChange;
       QProxyStyle::drawControl(element, &shown, painter, widget);
-      // A dotted rectangle inside the bevel, as a dialog's focused button has.
-      QStyleOptionFocusRect focus;
-      focus.QStyleOption::operator=(*option);
-      focus.state |= State_KeyboardFocusChange;
-      focus.rect = option->rect.adjusted(4, 4, -4, -4);
-      focus.backgroundColor = option->palette.color(QPalette::Button);
-      QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+      const QColor face = option->palette.color(QPalette::Button);
+      const QColor highlight = option->palette.color(QPalette::Highlight);
+      const QColor ring = Contrast(highlight, face) >= 4.5 ? highlight : option->palette.color(QPalette::ButtonText);
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->setPen(QPen(ring, kRingWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(QRectF(option->rect).adjusted(kRingWidth / 2.0, kRingWidth / 2.0, -kRingWidth / 2.0,
+                                                      -kRingWidth / 2.0));
+      painter->restore();
       return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
   }
+
+ private:
+  static constexpr int kRingWidth = 2;
 };
 
 }  // namespace
@@ -65,6 +91,9 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(294, 205);
+  radioGroup_ = new QButtonGroup(this);
+  radioGroup_->addButton(ui_->RadioGroup1Item0, 0);
+  radioGroup_->addButton(ui_->RadioGroup1Item1, 1);
   PaintFace();
   setAutoFillBackground(true);
 
@@ -73,10 +102,7 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   ui_->Button1->setStyle(focusStyle);
 
   announcer_ = new Announcer(this);
-
-  radioGroup_ = new QButtonGroup(this);
-  radioGroup_->addButton(ui_->RadioGroup1Item0, 0);
-  radioGroup_->addButton(ui_->RadioGroup1Item1, 1);
+  for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) field->installEventFilter(this);
 
   FormCreate();  // a failure here reaches the entry, as any start-up error
   NameForScreenReaders();
@@ -211,6 +237,16 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
   if (output) {
     colors.setColor(QPalette::Base, kYellow);
     colors.setColor(QPalette::Text, Qt::black);
+  } else {
+    // Disabled, a field takes the window's face and a dimmed text, as on the
+    // light theme: some dark themes give disabled fields the enabled colours.
+    const QPalette theme = QGuiApplication::palette();
+    const QColor face = theme.color(QPalette::Button);
+    const QColor text = theme.color(QPalette::Active, QPalette::Text);
+    colors.setColor(QPalette::Disabled, QPalette::Base, face);
+    colors.setColor(QPalette::Disabled, QPalette::Text,
+                    QColor::fromRgbF((text.redF() + face.redF()) / 2, (text.greenF() + face.greenF()) / 2,
+                                     (text.blueF() + face.blueF()) / 2));
   }
   edit->setPalette(colors);
 }
@@ -222,6 +258,21 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+// Shift+F10 opens a field's menu, as the Menu key does, where the caret is.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+      const QPoint caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
+      QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, field->mapToGlobal(caret));
+      QCoreApplication::sendEvent(field, &menu);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -252,11 +303,12 @@ bool TForm1::event(QEvent* event) {
 }
 
 // The window's face is the theme's button colour, whichever theme; the rest of
-// its palette follows the theme.
+// its palette follows the theme. The fields' colours derive from it too.
 void TForm1::PaintFace() {
   QPalette face;
   face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
   setPalette(face);
+  for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) SetEditColor(field, field == OutputEdit());
 }
 
 void TForm1::CentreOnScreen() {

@@ -94,23 +94,26 @@ for name, unit in (("海抜", "m"), ("気温", "℃"), ("気圧", "hPa、計算�
     check(name in fields and fields[name].description == unit,
           "field %s described as %s: %r" % (name, unit, [(t.name, t.description) for t in texts]))
 
-inserted = []
+notifications = []
 
 
-def on_text(event):
-    if event.type.startswith("object:text-changed:insert"):
-        inserted.append((event.source.name, event.any_data))
+def on_showing(event):
+    if event.source.getRoleName() == "notification" and event.detail1:
+        notifications.append(event.source.name)
 
 
-pyatspi.Registry.registerEventListener(on_text, "object:text-changed")
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 button = [child for child in form if child.getRoleName() == "push button"][0]
 fields["海抜"].queryEditableText().setTextContents("1000")
 for attempt in (1, 2):  # a new result, then the same result again: both are heard
-    inserted.clear()
+    notifications.clear()
     button.queryAction().doAction(0)
-    heard = wait_for(lambda: ("気圧", "901.1") in inserted, 5)
-    check(heard, "computation %d announced on the output field: %r" % (attempt, inserted))
+    heard = wait_for(lambda: notifications == ["気圧 901.1 hPa"], 5)
+    check(heard, "computation %d announced as a notification: %r" % (attempt, notifications))
 check(fields["気圧"].queryText().getText(0, -1) == "901.1", "the output field shows 901.1")
+# The text's one attribute run covers the whole value (a reader clips the line by it).
+text = fields["気圧"].queryText()
+check(list(text.getAttributeRun(0, False))[1:] == [0, 5], "one attribute run over 901.1: %r" % (text.getAttributeRun(0, False),))
 
 print("desktop checks:", "failed" if failures else "passed")
 sys.exit(1 if failures else 0)

@@ -19,9 +19,16 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <utility>
+
+#include "baroalt/core/version.h"
+#include "baroalt/ui/accessible.h"
 
 #include "baroalt/ui/application.h"
 #include "baroalt/ui/tform1.h"
@@ -38,6 +45,9 @@ struct Box {
   QString shown;   // the text as the box displays it
   QString copied;  // what Ctrl+C in the box put on the clipboard
   bool withinScreen;
+  bool dependent;     // transient for the window that was active
+  bool scrolls;       // its text is longer than the view
+  bool keysScroll;    // PageDown, Ctrl+End, PageUp and Ctrl+Home move through the text
 };
 
 QLineEdit* Edit(const char* name) { return Form1->findChild<QLineEdit*>(name); }
@@ -61,6 +71,28 @@ QStringList Texts() {
 // The colour of a field as the handlers set it (a disabled field is drawn greyed by the style).
 QColor BaseOf(QWidget* widget) { return widget->palette().color(QPalette::Active, QPalette::Base); }
 
+// A dark theme whose disabled colours are its enabled ones, as some have.
+QPalette DarkPalette() {
+  QPalette dark = QApplication::palette();
+  dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+  return dark;
+}
+
+// WCAG's contrast ratio of two colours.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -70,19 +102,41 @@ class TForm1Test : public QObject {
   QList<Box> boxes_;
   QTimer watcher_;
   int answered_ = 0;
+  Qt::Key closeKey_ = Qt::Key_Return;
 
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
+    // Keys go where the user's would: to the focused OK button first.
+    QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
     auto* view = box->findChild<QTextEdit*>(QStringLiteral("baroalt_message"));
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
     const QRect screen = box->screen()->availableGeometry();
+    const bool scrolls = view && view->verticalScrollBar()->maximum() > 0;
+    bool keysScroll = false;
+    if (scrolls) {
+      QScrollBar* bar = view->verticalScrollBar();
+      QTest::keyClick(focus, Qt::Key_PageDown);
+      const int paged = bar->value();
+      QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+      const int end = bar->value();
+      QTest::keyClick(focus, Qt::Key_PageUp);
+      const int back = bar->value();
+      QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
+      keysScroll = paged > 0 && end == bar->maximum() && back < end && bar->value() == 0;
+    }
     boxes_.append({box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal,
                    box->parentWidget() != nullptr, !QFontInfo(box->font()).fixedPitch(),
                    view && view->isVisible() ? view->toPlainText() : QString(), QGuiApplication::clipboard()->text(),
-                   box->width() <= screen.width() && box->height() <= screen.height()});
-    box->button(QMessageBox::Ok)->click();
+                   box->width() <= screen.width() && box->height() <= screen.height(),
+                   box->windowHandle() && box->windowHandle()->transientParent() == Form1->windowHandle(), scrolls,
+                   keysScroll});
+    QTest::keyClick(focus, closeKey_);
+    if (box->isVisible()) {
+      qWarning() << "the box stayed open after" << closeKey_;
+      box->button(QMessageBox::Ok)->click();
+    }
   }
 
   // The boxes answered since the last call; cleanup() fails on any not taken.
@@ -286,18 +340,21 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません.";
-    QTest::newRow("markup stays text") << 0 << "Edit1" << "<b>1</b>" << "'<b>1</b>' は浮動小数点数ではありません.";
-    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません.";
-    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー.";
-    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令.";
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません." << false;
+    QTest::newRow("markup stays text") << 0 << "Edit1" << "<b>1</b>" << "'<b>1</b>' は浮動小数点数ではありません."
+                                       << false;
+    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません." << false;
+    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー." << false;
+    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令." << false;
     QTest::newRow("out of range") << 1 << "Edit3" << "5000"
-                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.";
-    // No space to wrap at: shown whole all the same, and never beyond the screen.
+                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です." << false;
+    // No space to wrap at: shown whole all the same, and never beyond the screen;
+    // past two thirds of the screen the keys scroll it.
     const QString word = QString(300, QLatin1Char('x'));
-    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません.";
+    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません." << false;
     const QString huge = QString(20000, QLatin1Char('y'));
-    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません.";
+    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません." << true;
   }
 
   void errorsShowTheirBoxAndChangeNothing() {
@@ -305,6 +362,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
+    QFETCH(bool, scrolls);
     Radio(mode)->click();
     Edit(field.toUtf8().constData())->setText(Num(text.toUtf8().constData()));
     Edit("Edit2")->setFocus();
@@ -321,6 +379,9 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes[0].shown, message);
     QCOMPARE(boxes[0].copied, message);
     QVERIFY(boxes[0].withinScreen);
+    QVERIFY(boxes[0].dependent);
+    QCOMPARE(boxes[0].scrolls, scrolls);
+    QCOMPARE(boxes[0].keysScroll, scrolls);
     QCOMPARE(Texts(), before);
     QCOMPARE(Form1->ItemIndex(), mode);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
@@ -343,7 +404,17 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes[0].title, Application->ExeName());
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QVERIFY(!boxes[0].hasParent);
+    QVERIFY(boxes[0].dependent);
     QCOMPARE(Edit("Edit3")->text(), QStringLiteral("NAN"));
+  }
+
+  void escapeClosesABox() {
+    closeKey_ = Qt::Key_Escape;
+    Edit("Edit1")->setText("abc");
+    Compute();
+    closeKey_ = Qt::Key_Return;
+    QCOMPARE(TakeBoxes().size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
   }
 
   void otherExceptionsShowAnEmptyBoxAndAbortsNone() {
@@ -395,29 +466,132 @@ class TForm1Test : public QObject {
     QCOMPARE(Form1->findChild<QLabel*>("Label1")->buddy(), static_cast<QWidget*>(Edit("Edit1")));
     QCOMPARE(Form1->findChild<QLabel*>("Label5")->buddy(), static_cast<QWidget*>(Edit("Edit3")));
 
-    // That every computation is heard is checked over AT-SPI (desktop_check.py):
-    // the offscreen platform has no accessibility bridge to hear it.
+    // What Orca makes of it is checked under Orca (orca_check.py).
   }
 
-  void focusOnTheComputeButtonShows() {
-    Button1()->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(Button1()->hasFocus());
-    const QImage focused = Button1()->grab().toImage();
-    Edit("Edit1")->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(!Button1()->hasFocus());
-    const QImage unfocused = Button1()->grab().toImage();
-    QVERIFY(focused != unfocused);
+  void screenReadersReadAFieldWhole() {
+    // Readers clip a line by its attribute run: one run covers the whole value.
+    Edit("Edit1")->setText("3000");
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Edit("Edit1"));
+    QAccessibleTextInterface* text = edit->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 4);
+    for (int offset = 0; offset <= 4; ++offset) {
+      int start = -1, end = -1;
+      text->attributes(offset, &start, &end);
+      QCOMPARE(std::pair(start, end), std::pair(0, 4));
+    }
+    int start = -1, end = -1;
+    QCOMPARE(text->textAtOffset(2, QAccessible::LineBoundary, &start, &end), QStringLiteral("3000"));
+    QCOMPARE(edit->text(QAccessible::Value), QStringLiteral("3000"));
+    // Written through the reader as the user could: never into the read-only result.
+    edit->editableTextInterface()->replaceText(0, 4, QStringLiteral("1000"));
+    QCOMPARE(Edit("Edit1")->text(), QStringLiteral("1000"));
+    QAccessibleInterface* output = QAccessible::queryAccessibleInterface(Edit("Edit3"));
+    QVERIFY(output->state().readOnly && !output->state().editable);
+    output->editableTextInterface()->replaceText(0, 1, QStringLiteral("9"));
+    QCOMPARE(Edit("Edit3")->text(), Num("1013.3"));
+  }
+
+  void everyComputationIsAnnouncedOnce() {
+    auto* announcer = Form1->findChild<Announcer*>();
+    QVERIFY(announcer);
+    QStringList announced;
+    connect(announcer, &Announcer::Announced, this, [&announced](const QString& text) { announced << text; });
+    // Readers hear it as a notification of its own, not in the window.
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->parent(), QAccessible::queryAccessibleInterface(qApp));
+    Edit("Edit1")->setText("1000");
+    Edit("Edit1")->setFocus();
+    Edit("Edit1")->setCursorPosition(2);
+    Compute();
+    Compute();  // the same result again
+    QTest::keyClick(Button1(), Qt::Key_Space);
+    QCOMPARE(announced, QStringList(3, QStringLiteral("気圧 ") + Num("901.1") + QStringLiteral(" hPa")));
+    QCOMPARE(notice->text(QAccessible::Name), announced.last());
+    // Neither the focus nor the caret moved.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit("Edit1")));
+    QCOMPARE(Edit("Edit1")->cursorPosition(), 2);
+    announced.clear();
+    Radio(1)->click();
+    Edit("Edit3")->setText(Num("850"));
+    Compute();
+    QCOMPARE(announced, QStringList{QStringLiteral("海抜 ") + Edit("Edit1")->text() + QStringLiteral(" m")});
+    // An error announces nothing: its box says it.
+    announced.clear();
+    Edit("Edit3")->setText("abc");
+    Compute();
+    QCOMPARE(TakeBoxes().size(), 1);
+    QVERIFY(announced.isEmpty());
+  }
+
+  void focusOnTheComputeButtonStandsOut() {
+    // A ring round the button at 3 : 1 or more against the face it covers,
+    // on a light and a dark theme.
+    const QPalette light = QApplication::palette();
+    for (const QPalette& theme : {light, DarkPalette()}) {
+      QApplication::setPalette(theme);
+      Button1()->setFocus(Qt::OtherFocusReason);
+      QTRY_VERIFY(Button1()->hasFocus());
+      const QImage focused = Button1()->grab().toImage();
+      Edit("Edit1")->setFocus(Qt::OtherFocusReason);
+      QTRY_VERIFY(!Button1()->hasFocus());
+      const QImage unfocused = Button1()->grab().toImage();
+      int standingOut = 0;
+      for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+          if (Contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0) ++standingOut;
+        }
+      }
+      const int perimeter = 2 * (focused.width() + focused.height()) - 4;
+      QVERIFY2(standingOut >= perimeter, qPrintable(QStringLiteral("%1 < %2").arg(standingOut).arg(perimeter)));
+    }
+    QApplication::setPalette(light);
+  }
+
+  void aDisabledFieldLooksDisabled() {
+    // The sea-level field is disabled at the start; its inside is the window's
+    // face, where an enabled field's is not, on a light and a dark theme.
+    const QPalette light = QApplication::palette();
+    for (const QPalette& theme : {light, DarkPalette()}) {
+      QApplication::setPalette(theme);
+      QTRY_COMPARE(Form1->palette().color(QPalette::Window), theme.color(QPalette::Button));
+      const QColor face = theme.color(QPalette::Button);
+      const auto inside = [](QLineEdit* edit) {
+        const QImage image = edit->grab().toImage();
+        return image.pixelColor(image.width() / 2, 3 * image.height() / edit->height());
+      };
+      QVERIFY(!Edit("Edit4")->isEnabled());
+      QVERIFY2(Contrast(inside(Edit("Edit4")), face) < 1.05, qPrintable(inside(Edit("Edit4")).name()));
+      QVERIFY2(Contrast(inside(Edit("Edit2")), face) >= 1.05, qPrintable(inside(Edit("Edit2")).name()));
+      const QPalette disabled = Edit("Edit4")->palette();
+      QVERIFY(Contrast(disabled.color(QPalette::Disabled, QPalette::Text), face) <
+              Contrast(disabled.color(QPalette::Active, QPalette::Text), face));
+    }
+    QApplication::setPalette(light);
+  }
+
+  void shiftF10OpensAFieldsMenu() {
+    for (const char* name : {"Edit1", "Edit3"}) {
+      Edit(name)->setFocus();
+      QTest::keyClick(Edit(name), Qt::Key_F10, Qt::ShiftModifier);
+      QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+      QApplication::activePopupWidget()->close();
+      QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+  }
+
+  void knownToTheDesktopByItsEntry() {
+    // The desktop entry's id, as Wayland's app id; X11's window class is the
+    // application name, which the entry names as its StartupWMClass.
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(BAROALT_APP_ID));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("baroalt"));
   }
 
   void theYellowFieldKeepsDarkTextOnADarkTheme() {
     const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    const QPalette dark = DarkPalette();
     QApplication::setPalette(dark);
     QTRY_COMPARE(Form1->palette().color(QPalette::Base), dark.color(QPalette::Base));
     for (int mode : {0, 1, 0}) {

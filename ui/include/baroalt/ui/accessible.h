@@ -13,11 +13,16 @@ void InstallAccessibleInterfaces();
 // the focus or a caret. It stands on its own beside the windows, so that a
 // reader speaks the text alone, not the window's title first.
 class Announcer final : public QObject {
+  Q_OBJECT
+
  public:
   explicit Announcer(QObject* parent);
   void Announce(const QString& text);
   // The last text announced.
   const QString& Text() const { return text_; }
+
+ signals:
+  void Announced(const QString& text);
 
  private:
   QString text_;

@@ -45,6 +45,7 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLineEdit* EditControl(baroalt::Edit edit) const;
