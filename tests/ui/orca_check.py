@@ -6,10 +6,13 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
+import threading
 import time
+import tty
 
-DEBUG_FILE = os.environ["ORCA_DEBUG_FILE"]
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\})?$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\})?\r?$")
+SKIPPED = 77
 failures = []
 
 
@@ -29,63 +32,87 @@ def type_text(text):
 
 
 class Speech:
-    """Orca's phrases so far, in order. Orca writes its debug file through a
-    buffer; while a phrase is awaited, a Shift press (which the window ignores)
-    makes it log, and so write out what it holds."""
+    """Orca's phrases so far, in order. Its debug file is a terminal here, so
+    that Orca writes each line out at once (a regular file holds the last lines
+    back in a buffer); a thread reads it all the time."""
 
-    def __init__(self):
+    def __init__(self, terminal, copy):
         self.phrases = []
-        self._read = 0
-        self._rest = b""
+        self._lock = threading.Lock()
+        self._terminal = terminal
+        self._copy = copy
+        self.listening = threading.Event()  # Orca listens to the accessibility bus
+        threading.Thread(target=self._read, daemon=True).start()
 
-    def _update(self):
-        with open(DEBUG_FILE, "rb") as log:
-            log.seek(self._read)
-            data = self._rest + log.read()
-        self._read += len(data) - len(self._rest)
-        *lines, self._rest = data.split(b"\n")
-        for line in lines:
-            match = SPOKEN.search(line.decode("utf-8", "replace"))
-            if match:
-                self.phrases.append(match.group(1))
+    def _read(self):
+        rest = b""
+        while True:
+            try:
+                data = os.read(self._terminal, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            if self._copy:
+                self._copy.write(data)
+            *lines, rest = (rest + data).split(b"\n")
+            for line in lines:
+                if b"ORCA: Starting ATSPI registry" in line:
+                    self.listening.set()
+                match = SPOKEN.search(line.decode("utf-8", "replace"))
+                if match:
+                    with self._lock:
+                        self.phrases.append(match.group(1))
 
     def mark(self):
-        self._update()
-        return len(self.phrases)
+        with self._lock:
+            return len(self.phrases)
 
     def wait_for(self, pattern, since, seconds=30.0, what=None):
         """The index of the first phrase from `since` on that matches, or None."""
         deadline = time.monotonic() + seconds
-        nudge = time.monotonic() + 0.5
         while True:
-            self._update()
-            for index in range(since, len(self.phrases)):
-                if re.search(pattern, self.phrases[index]):
+            with self._lock:
+                phrases = list(self.phrases)
+            for index in range(since, len(phrases)):
+                if re.search(pattern, phrases[index]):
                     return index
             if time.monotonic() > deadline:
-                check(False, "Orca said %s; heard instead: %r" % (what or repr(pattern), self.phrases[since:]))
+                check(False, "Orca said %s; heard instead: %r" % (what or repr(pattern), phrases[since:]))
                 return None
-            if time.monotonic() > nudge:
-                key("shift")
-                nudge = time.monotonic() + 0.5
             time.sleep(0.05)
 
     def after(self, index, count=1):
-        return self.phrases[index + 1:index + 1 + count] if index is not None else []
+        with self._lock:
+            return self.phrases[index + 1:index + 1 + count] if index is not None else []
 
 
-speech = Speech()
+# Orca replaces any other Orca of the same user; never the user's own screen reader.
+if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0:
+    print("An Orca of this user is running; it is left alone and this test is skipped.")
+    sys.exit(SKIPPED)
 
-# Orca is ready once it listens to the accessibility bus.
-with open(DEBUG_FILE, "a"):
-    pass
-deadline = time.monotonic() + 60
-while time.monotonic() < deadline:
-    with open(DEBUG_FILE, "rb") as log:
-        if b"ORCA: Starting ATSPI registry" in log.read():
-            break
-    key("shift")
-    time.sleep(0.2)
+# The window in Japanese, as its users have it (scripts/setup generates the locale).
+if not re.search(r"^ja_JP\.utf8$", subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout, re.M):
+    print("FAIL the locale ja_JP.UTF-8 is missing (scripts/setup test generates it)")
+    sys.exit(1)
+
+work = tempfile.TemporaryDirectory()
+os.mkdir(os.path.join(work.name, "preferences"))
+master, terminal = os.openpty()
+tty.setraw(terminal)
+copy = open(os.environ["ORCA_DEBUG_COPY"], "wb") if os.environ.get("ORCA_DEBUG_COPY") else None
+speech = Speech(master, copy)
+# Fresh preferences, English messages, settings kept in memory (not in the
+# caller's desktop settings), and no speech server, so no sound: every phrase
+# is still logged as a SPEECH OUTPUT line.
+orca = subprocess.Popen(
+    ["orca", "-u", os.path.join(work.name, "preferences"), "--debug-file", os.ttyname(terminal), "-r"],
+    env=dict(os.environ, LC_ALL="C.UTF-8", GSETTINGS_BACKEND="memory", SPEECHD_CMD="/bin/false",
+             SPEECHD_ADDRESS="unix_socket:" + os.path.join(work.name, "speechd.sock")),
+    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+check(speech.listening.wait(60), "Orca starts")
 
 app = subprocess.Popen([os.environ["BAROALT"]], env=dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="ja_JP.UTF-8"),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -155,7 +182,16 @@ try:
 finally:
     app.terminate()
     app.wait()
+    orca.terminate()
+    try:
+        orca.wait(10)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+        orca.wait()
+    if copy:
+        copy.close()
+    work.cleanup()
 
-print("heard:", " | ".join(phrase for phrase in speech.phrases if phrase.strip() != "left shift"))
+print("heard:", " | ".join(speech.phrases))
 print("orca checks:", "failed" if failures else "passed")
 sys.exit(1 if failures else 0)
