@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The window on a real X server under a window manager, as the window manager
 and a screen reader (over AT-SPI) see it. Run by desktop_session.sh."""
+import os
 import re
 import subprocess
 import sys
@@ -72,6 +73,13 @@ if window:
 
     check(wait_for(centred, 5), "the frame is centred on the screen: %r" % (geometry(),))
     check(geometry()[0]["Width"] == 294 and geometry()[0]["Height"] == 205, "the client area is 294 x 205")
+    # The taskbar matches the window to the desktop entry by its class.
+    with open(os.environ["BAROALT_DESKTOP_ENTRY"], encoding="utf-8") as entry:
+        startup_class = re.search(r"^StartupWMClass=(.*)$", entry.read(), re.M)
+    window_class = re.search(r'WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"', props)
+    check(startup_class and window_class and window_class.group(2) == startup_class.group(1),
+          "the window class %r is the desktop entry's StartupWMClass %r" %
+          (window_class and window_class.groups(), startup_class and startup_class.group(1)))
 
 # The screen reader's view.
 def application():
@@ -114,6 +122,27 @@ check(fields["気圧"].queryText().getText(0, -1) == "901.1", "the output field 
 # The text's one attribute run covers the whole value (a reader clips the line by it).
 text = fields["気圧"].queryText()
 check(list(text.getAttributeRun(0, False))[1:] == [0, 5], "one attribute run over 901.1: %r" % (text.getAttributeRun(0, False),))
+
+# An error box is a dependent of the window: transient for it, with no
+# taskbar entry of its own; Escape closes it.
+if window:
+    fields["海抜"].queryEditableText().setTextContents("abc")
+    subprocess.run(["xdotool", "key", "--window", window, "Return"], check=False)
+
+    def error_box():
+        for line in x("xwininfo", "-root", "-tree").splitlines():
+            if '"baroalt": ("baroalt" "baroalt")' in line:
+                return line.split()[0]
+        return None
+
+    box = wait_for(error_box, 10)
+    check(box, "the error box opens")
+    if box:
+        transient = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)", x("xprop", "-id", box))
+        check(transient and int(transient.group(1), 16) == int(window, 16),
+              "the box is transient for the window: %r" % (transient and transient.group(1)))
+        subprocess.run(["xdotool", "key", "Escape"], check=False)
+        check(wait_for(lambda: not error_box(), 10), "Escape closes the box")
 
 print("desktop checks:", "failed" if failures else "passed")
 sys.exit(1 if failures else 0)
