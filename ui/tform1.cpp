@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/ui/tform1.h"
 
-#include <QAccessible>
 #include <QButtonGroup>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -10,8 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPen>
 #include <QPalette>
+#include <QPen>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
 #include <QObject>
+#include <QString>
 
 // The program's own accessible interfaces, for every QLineEdit and Announcer;
 // installed once, after the application object.
