@@ -141,6 +141,12 @@ if window:
         transient = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)", x("xprop", "-id", box))
         check(transient and int(transient.group(1), 16) == int(window, 16),
               "the box is transient for the window: %r" % (transient and transient.group(1)))
+        # Escape goes to the focused window: the box, once the window manager has focused it.
+        def box_focused():
+            active = re.search(r"window id # (0x[0-9a-f]+)", x("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+            return active and int(active.group(1), 16) == int(box, 16)
+
+        check(wait_for(box_focused, 10), "the box has the focus")
         subprocess.run(["xdotool", "key", "Escape"], check=False)
         check(wait_for(lambda: not error_box(), 10), "Escape closes the box")
 
