@@ -2,6 +2,7 @@
 #include "baroalt/core/calculator.h"
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 
@@ -115,8 +116,21 @@ void Calculator::StoreExponent() {
 double Calculator::PressureResidual(double x) {
   if (explanation_) [[unlikely]] explanation_->Evaluation(x);
   StoreSeaLevel(x);
-  const long double model = ModelPressure(x);
-  return Note("residual", Store(state_.Pressure - model));
+  if constexpr (kWideLongDouble) {
+    const long double model = ModelPressure(x);
+    return Note("residual", Store(state_.Pressure - model));
+  } else {
+    // The model's pressure may be beyond the double range where the residual
+    // is not; with nothing wider, one fused step keeps the product whole.
+    const double power = ModelRatio(x);
+    if (explanation_) [[unlikely]] {
+      std::fenv_t env;
+      std::feholdexcept(&env);
+      Explain("product", power * state_.SeaLevelPressure);
+      std::fesetenv(&env);
+    }
+    return Note("residual", Store(std::fma(-power, state_.SeaLevelPressure, state_.Pressure)));
+  }
 }
 
 namespace {

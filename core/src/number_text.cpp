@@ -2,6 +2,7 @@
 #include "baroalt/core/number_text.h"
 
 #include <array>
+#include <cfenv>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
@@ -32,6 +34,66 @@ DecimalSeparator::DecimalSeparator(std::string_view utf8) {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the digits are, before and after the separator.
+struct Run {
+  std::size_t from = 0;
+  std::size_t to = 0;
+};
+
+// The x87 extended format's range decides which texts beyond the double range
+// are numbers, on every machine alike. The smallest magnitude it rounds to
+// infinity is (2^65 - 1) * 2^16319, of 4933 digits, made the first time a text
+// comes that close.
+constexpr long long kExtendedLimitPower = 4932;
+const std::string& ExtendedLimitDigits() {
+  static const std::string digits = [] {
+    constexpr std::uint64_t kBase = 1000000000;
+    std::vector<std::uint64_t> limbs = {419103231, 893488147, 36};  // 2^65 - 1, lowest first
+    for (int left = 16319; left > 0; left -= 29) {
+      const int step = left < 29 ? left : 29;
+      std::uint64_t carry = 0;
+      for (auto& limb : limbs) {
+        const std::uint64_t v = (limb << step) + carry;
+        limb = v % kBase;
+        carry = v / kBase;
+      }
+      while (carry != 0) {
+        limbs.push_back(carry % kBase);
+        carry /= kBase;
+      }
+    }
+    std::string text = std::to_string(limbs.back());
+    for (std::size_t k = limbs.size() - 1; k-- > 0;) {
+      const std::string part = std::to_string(limbs[k]);
+      text.append(9 - part.size(), '0');
+      text += part;
+    }
+    return text;
+  }();
+  return digits;
+}
+
+// Whether the magnitude whose first significant digit has the power of ten
+// `power` rounds to a finite x87 extended value: below the limit.
+bool InsideExtendedRange(std::string_view text, const Run (&runs)[2], long long power) {
+  if (power != kExtendedLimitPower) return power < kExtendedLimitPower;
+  const std::string& limit = ExtendedLimitDigits();
+  std::size_t at = 0;  // digits of the limit compared so far
+  for (const Run& run : runs) {
+    for (std::size_t k = run.from; k < run.to; ++k) {
+      if (at == 0 && text[k] == '0') continue;
+      if (at == limit.size()) {
+        if (text[k] != '0') return false;
+        continue;
+      }
+      if (text[k] != limit[at]) return text[k] < limit[at];
+      ++at;
+    }
+  }
+  // Equal so far: below unless the limit's remaining digits are all zeros (a tie rounds away).
+  return limit.find_first_not_of('0', at) != std::string::npos;
+}
 
 // The powers of ten that are exact doubles.
 constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -62,11 +124,6 @@ std::optional<long double> TryReadField(std::string_view text, const DecimalSepa
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // Where the digits are, before and after the separator.
-  struct Run {
-    std::size_t from = 0;
-    std::size_t to = 0;
-  };
   Run runs[2];
   // Power of ten of the first non-zero digit, to tell underflow from overflow;
   // none when every digit is zero.
@@ -150,18 +207,21 @@ std::optional<long double> TryReadField(std::string_view text, const DecimalSepa
   // which are not faults.
   if (*lead + exponent < 0) return negative ? -0.0L : 0.0L;  // below the smallest subnormal
   // Beyond the double range: the extended range decides whether it is a number
-  // at all; storing it then overflows. A text beyond the extended range leaves
-  // an overflow in the flags, which is not a fault of any computation.
-  long double wide = 0.0L;
-  auto [wideEnd, wideError] = std::from_chars(first, last, wide, std::chars_format::general);
-  ClearFaults();
-  if (wideError != std::errc() || std::isinf(wide)) return std::nullopt;
-  return negative ? -wide : wide;
+  // at all; storing it then overflows.
+  if (!InsideExtendedRange(text, runs, *lead + exponent)) return std::nullopt;
+  if constexpr (kWideLongDouble) {
+    long double wide = 0.0L;
+    std::from_chars(first, last, wide, std::chars_format::general);
+    return negative ? -wide : wide;
+  } else {
+    // Nothing wider to hold it: an infinity with the overflow flag up stores
+    // as the same overflow.
+    std::feraiseexcept(FE_OVERFLOW);
+    return negative ? -HUGE_VALL : HUGE_VALL;
+  }
 }
 
 namespace {
-
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::array<std::uint64_t, 19> kIntegerPowersOfTen = [] {
   std::array<std::uint64_t, 19> powers{};
@@ -173,8 +233,39 @@ constexpr std::array<std::uint64_t, 19> kIntegerPowersOfTen = [] {
   return powers;
 }();
 
+// m * 10^k * 2^-shift for m below 2^53, 10^k below 2^60 and a shift from 1 to
+// 63: the whole part, and how the part cut off compares with one half (-1
+// below, 0 exactly, 1 above). The product needs up to 113 bits: the compiler's
+// 128-bit integers where it has them (64-bit targets), else two halves.
+struct Shifted {
+  std::uint64_t whole;
+  int beyond;
+};
+#if defined(__SIZEOF_INT128__)
+Shifted ShiftedProduct(std::uint64_t m, std::uint64_t p, unsigned shift) {
+  __extension__ typedef unsigned __int128 Wide;
+  const Wide product = static_cast<Wide>(m) * p;
+  const Wide rest = product & ((static_cast<Wide>(1) << shift) - 1);
+  const Wide half = static_cast<Wide>(1) << (shift - 1);
+  return {static_cast<std::uint64_t>(product >> shift), rest > half ? 1 : rest == half ? 0 : -1};
+}
+#else
+Shifted ShiftedProduct(std::uint64_t m, std::uint64_t p, unsigned shift) {
+  // Schoolbook on 32-bit halves: high * 2^64 + low.
+  const std::uint64_t mLow = m & 0xFFFFFFFF, mHigh = m >> 32;
+  const std::uint64_t pLow = p & 0xFFFFFFFF, pHigh = p >> 32;
+  const std::uint64_t lowLow = mLow * pLow;
+  const std::uint64_t middle = (lowLow >> 32) + (mHigh * pLow & 0xFFFFFFFF) + mLow * pHigh;
+  const std::uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFF);
+  const std::uint64_t high = mHigh * pHigh + (mHigh * pLow >> 32) + (middle >> 32);
+  const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  return {(high << (64 - shift)) | (low >> shift), rest > half ? 1 : rest == half ? 0 : -1};
+}
+#endif
+
 // The whole decimal expansion of a double from 0.1 up to 1E18 is within reach
-// of 128-bit integers: the value is m * 2^e with m below 2^53 and e above -57.
+// of 113-bit products: the value is m * 2^e with m below 2^53 and e above -57.
 std::optional<SignificantDigits> EighteenDigitsExactly(double magnitude) {
   if (!(magnitude >= 0.1 && magnitude < 1e18)) return std::nullopt;
   int exponent = -1;  // the power of ten of the first digit
@@ -187,15 +278,15 @@ std::optional<SignificantDigits> EighteenDigitsExactly(double magnitude) {
   // at or below one half of the last.
   std::uint64_t digits = 0;
   int beyond = -1;  // -1 below half, 0 exactly half, 1 above
-  const Wide scaled = static_cast<Wide>(m) * kIntegerPowersOfTen[static_cast<std::size_t>(17 - exponent)];
+  const std::uint64_t power = kIntegerPowersOfTen[static_cast<std::size_t>(17 - exponent)];
   if (e >= 0) {
-    digits = static_cast<std::uint64_t>(scaled << e);
+    // At least 2^52, so below 10^18 the power of ten is at most 100 and e at most 7.
+    digits = (m * power) << e;
   } else {
-    const unsigned shift = static_cast<unsigned>(-e);
-    digits = static_cast<std::uint64_t>(scaled >> shift);
-    const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
-    const Wide half = static_cast<Wide>(1) << (shift - 1);
-    beyond = rest > half ? 1 : rest == half ? 0 : -1;
+    // 0.1 has the lowest e, -56.
+    const Shifted shifted = ShiftedProduct(m, power, static_cast<unsigned>(-e));
+    digits = shifted.whole;
+    beyond = shifted.beyond;
   }
   // To nearest, a tie to the even digit.
   if (beyond > 0 || (beyond == 0 && digits % 2 == 1)) ++digits;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "baroalt/core/exceptions.h"
+#include "baroalt/core/fpu.h"
 #include "baroalt/core/number_text.h"
 
 namespace baroalt {
@@ -43,7 +44,7 @@ TEST_P(DecimalCorpus, ReadsTheNearestDoubleOrFailsAsTheGrammarSays) {
       const double stored = static_cast<double>(value);
       if (std::isinf(expected)) {
         // Inside the extended range only: the store into the state overflows.
-        EXPECT_TRUE(std::isinf(stored) && !std::isinf(value)) << text;
+        EXPECT_THROW(Store(value), EOverflow) << text;
       } else {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(stored), bits) << text;
       }

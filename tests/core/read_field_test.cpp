@@ -75,8 +75,7 @@ TEST(ReadField, AcceptsTheGrammarWithPoint) {
       {"-1e-400", -0.0L},
       {"4.9e-324", 4.9e-324},
       {"1013.25", 1013.25L},
-      {"1e400", 1e400L},    // beyond double, inside extended: storing it overflows
-      {"-1.18e4932", -1.18e4932L},
+      {"1.7976931348623158e308", 1.7976931348623157e308},  // rounds down to the largest double
   };
   for (const auto& c : cases) ExpectAccepted(c, kPoint);
 }
@@ -92,8 +91,8 @@ TEST(ReadField, ReadsTheNearestDouble) {
   std::mt19937_64 random(20261216);
   for (int round = 0; round < 200000; ++round) {
     std::string digits = std::to_string(random() % 100000000000000000ULL);
-    digits.resize(1 + random() % digits.size());
-    const std::size_t point = random() % (digits.size() + 1);
+    digits.resize(1 + static_cast<std::size_t>(random() % digits.size()));
+    const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
     const int exponent = static_cast<int>(random() % 61) - 30;
     const std::string plain = digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(exponent);
     double expected = 0.0;
@@ -103,6 +102,30 @@ TEST(ReadField, ReadsTheNearestDouble) {
     ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ReadField(text, kComma))),
               std::bit_cast<std::uint64_t>(expected))
         << text;
+  }
+}
+
+// Beyond the double range the x87 extended format's range decides, on every
+// machine whatever its long double: below its limit (2^65 - 1) * 2^16319 =
+// 1.189731495357231765053511589829488667966254004695567...e4932 a text is a number
+// whose store overflows; from the limit on it is not a number.
+TEST(ReadField, BeyondDoubleTheExtendedLimitDecides) {
+  const std::string overflowing[] = {
+      "1e400", "-1.18e4932", "1.7976931348623159e308", "11.8e4931", "0.000118e4936",
+      "1.18973149535723176505e4932", "-1.18973149535723176505351158982948866796625400e4932",
+      "1.18973149535723176505351158982948866796625400469e4932",
+  };
+  for (const auto& text : overflowing) {
+    long double value = 0;
+    ASSERT_NO_THROW(value = ReadField(text, kPoint)) << text;
+    EXPECT_EQ(std::signbit(value), text[0] == '-') << text;
+    EXPECT_THROW(Store(value), EOverflow) << text;
+  }
+  EXPECT_EQ(RaisedFaults(), 0);
+  for (const std::string text : {"1.2e4932", "11.9e4931", "1.1897314953572317650536e4932",
+                                 "1.189731495357231765053511589829488667966254004696e4932", "-1e4933",
+                                 "0.00012e4936"}) {
+    ExpectRejected(text, kPoint);
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cfenv>
+#include <limits>
 
 namespace baroalt {
 
@@ -10,6 +11,12 @@ namespace baroalt {
 // the matching exception.
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// Whether long double reaches beyond the double range (x87 extended, IEEE
+// quad), as the model's intermediate values rely on; on 32-bit ARM it is
+// double itself, and the few places that need the range take another way.
+inline constexpr bool kWideLongDouble =
+    std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent;
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The model computes in long double, which is the x87 unit here, and its stores

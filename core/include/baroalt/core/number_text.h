@@ -38,10 +38,13 @@ class DecimalSeparator {
 //
 // A value inside the double range comes back as the nearest double; a
 // magnitude too small for it as a subnormal or a zero of the text's sign ("-"
-// gives negative zero); one beyond it but inside the extended range (about
-// 1.19e4932) as extended, so that storing it overflows; anything larger is
-// invalid. Reads no locale: the separator is the one passed in. Leaves no
-// fault flags behind, whether the text is a number or not.
+// gives negative zero); one beyond it but inside the x87 extended range (below
+// about 1.19e4932, on every machine) as long double, so that storing it
+// overflows; anything larger is invalid. Reads no locale: the separator is the
+// one passed in. Leaves no fault flags behind, whether the text is a number or
+// not, but for one case: where long double is double, a text beyond the double
+// range comes back as an infinity with the overflow flag raised, which its
+// store turns into the same overflow.
 long double ReadField(std::string_view text, const DecimalSeparator& separator);
 
 // ReadField without the exception, for callers that meet many texts that are
