@@ -21,7 +21,12 @@ for field in Section Priority Maintainer Description Homepage; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for needed in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+# The packages of the Qt libraries the window loads, by this release's names
+# (Debian 13 calls them libqt6core6t64 and so on).
+qt_packages=$(ldd "$build/ui/baroalt" | awk '/libQt6(Widgets|Gui|Core)\.so/ {print $3}' | xargs -r realpath |
+  xargs -r dpkg -S | cut -d: -f1)
+[[ $(wc -w <<<"$qt_packages") -eq 3 ]] || { echo "the Qt libraries' packages: $qt_packages"; exit 1; }
+for needed in fonts-ipafont-gothic qt6-translations-l10n $qt_packages libc6 libstdc++6; do
   grep -qxF "$needed" <<<"$names" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
 

@@ -96,7 +96,9 @@ check(app, "baroalt is on the accessibility bus")
 if not app:
     sys.exit(1)
 form = app.getChildAtIndex(0)
-texts = [child for child in form if child.getRoleName() == "text"]
+# Roles by number: their names differ between AT-SPI versions ("push button",
+# "button"), and newer Qt calls a line edit an entry.
+texts = [child for child in form if child.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
 fields = {child.name: child for child in texts}
 for name, unit in (("海抜", "m"), ("気温", "℃"), ("気圧", "hPa、計算結果"), ("海面での気圧", "hPa")):
     check(name in fields and fields[name].description == unit,
@@ -106,12 +108,12 @@ notifications = []
 
 
 def on_showing(event):
-    if event.source.getRoleName() == "notification" and event.detail1:
+    if event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1:
         notifications.append(event.source.name)
 
 
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
-button = [child for child in form if child.getRoleName() == "push button"][0]
+button = [child for child in form if child.getRole() == pyatspi.ROLE_PUSH_BUTTON][0]
 fields["海抜"].queryEditableText().setTextContents("1000")
 for attempt in (1, 2):  # a new result, then the same result again: both are heard
     notifications.clear()

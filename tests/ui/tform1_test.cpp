@@ -153,7 +153,7 @@ class TForm1Test : public QObject {
   void init() {
     Application->CreateForm();
     Form1->show();
-    QApplication::setActiveWindow(Form1);
+    Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
   }
 
