@@ -18,6 +18,32 @@ constexpr double kKelvin = 273.15;
 constexpr double kTolerance = 0.1;
 constexpr double kSolverLow = -10000.0;
 constexpr double kSolverHigh = 10000.0;
+
+// (T0 + lapse * h) / T0 with T0 = seaLevelTemp + 273.15, where long double is
+// double: T0 and the product are carried exactly as pairs of doubles, so that
+// when the two nearly cancel (a huge altitude) what is left is what the
+// extended computation leaves, not a zero. A quotient that is not finite (T0
+// of zero) comes from the plain division, with its own fault.
+double NarrowBase(double seaLevelTemp, double lapse, double h) {
+  // Exact sums (two-sum) and the product's rounding error (fused).
+  const auto twoSum = [](double x, double y, double& error) {
+    const double sum = x + y;
+    const double virtualY = sum - x;
+    error = (x - (sum - virtualY)) + (y - virtualY);
+    return sum;
+  };
+  double t0Low = 0.0;
+  const double t0 = twoSum(seaLevelTemp, kKelvin, t0Low);
+  const double product = lapse * h;
+  const double productLow = std::fma(lapse, h, -product);
+  double sumLow = 0.0;
+  const double sum = twoSum(t0, product, sumLow);
+  const double quotient = sum / t0;
+  if (!std::isfinite(quotient)) return quotient;
+  // One correction step of the division by the pair (t0, t0Low).
+  const double remainder = std::fma(-quotient, t0, sum);
+  return quotient + (remainder + (sumLow + t0Low + productLow) - quotient * t0Low) / t0;
+}
 }  // namespace
 
 void CalculationState::StoreConstants() {
@@ -46,9 +72,15 @@ double Calculator::ReadAndStore(Edit edit) {
 // Inline, as is StoreSeaLevelTemp: split out for the sea-level pressure, they
 // add no call to the solver's evaluations.
 inline double Calculator::ModelRatio(double h) {
-  // T0 in kelvin, from the stored sea-level temperature.
-  const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
-  const double base = Note("base", Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0));
+  double base = 0.0;
+  if constexpr (kWideLongDouble) {
+    // T0 in kelvin, from the stored sea-level temperature.
+    const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
+    base = Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0);
+  } else {
+    base = Store(NarrowBase(state_.SeaLevelTemp, state_.LapseRate, h));
+  }
+  Note("base", base);
   return Note("power", Power(base, Note("exponent", exponent_), report_));
 }
 
@@ -69,9 +101,15 @@ void Calculator::StoreSeaLevel(double h) {
 
 inline void Calculator::StoreSeaLevelTemp(double h) {
   // The temperature given belongs to the altitude: the sea-level one moves with it.
-  state_.SeaLevelTemp = Note("SeaLevelTemp", temperatureGiven_
-                                                 ? Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate)
-                                                 : kDefaultSeaLevelTemp);
+  if (!temperatureGiven_) {
+    state_.SeaLevelTemp = Note("SeaLevelTemp", kDefaultSeaLevelTemp);
+  } else if constexpr (kWideLongDouble) {
+    state_.SeaLevelTemp =
+        Note("SeaLevelTemp", Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate));
+  } else {
+    // Rounded once, as the extended difference is.
+    state_.SeaLevelTemp = Note("SeaLevelTemp", Store(std::fma(-h, state_.LapseRate, state_.Temperature)));
+  }
 }
 
 double Calculator::CalcPressure() {
