@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <string>
@@ -440,6 +441,11 @@ TEST(Companion, AnExplanationUsesTheSeparatorThatIsRead) {
 
 TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
   const Outcome pressure = Companion({"pressure", "1000", "--explain"});
+  // The product is unrounded, in this machine's long double: x87, quad or double.
+  constexpr int kDigits = std::numeric_limits<long double>::digits;
+  const std::string product = kDigits == 64    ? "901.1483749677806262"
+                              : kDigits == 113 ? "901.1483749677806261713097768506486"
+                                               : "901.1483749677807";
   EXPECT_EQ(pressure.out,
             "901.1\n"
             "  Temperature 15\n"
@@ -449,7 +455,7 @@ TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
             "  base 0.9779399287290005\n"
             "  exponent 5.256115470371323\n"
             "  power 0.8893642980190285\n"
-            "  product 901.1483749677806262\n"
+            "  product " + product + "\n"
             "  result 901.1483749677807\n"
             "  shown 901.1\n");
   EXPECT_EQ(pressure.status, 0);
