@@ -24,7 +24,7 @@ constexpr double kSolverHigh = 10000.0;
 // when the two nearly cancel (a huge altitude) what is left is what the
 // extended computation leaves, not a zero. A quotient that is not finite (T0
 // of zero) comes from the plain division, with its own fault.
-double NarrowBase(double seaLevelTemp, double lapse, double h) {
+[[maybe_unused]] double NarrowBase(double seaLevelTemp, double lapse, double h) {
   // Exact sums (two-sum) and the product's rounding error (fused).
   const auto twoSum = [](double x, double y, double& error) {
     const double sum = x + y;

@@ -101,7 +101,6 @@ class TForm1Test : public QObject {
  private:
   QList<Box> boxes_;
   QTimer watcher_;
-  int answered_ = 0;
   Qt::Key closeKey_ = Qt::Key_Return;
 
   void Answer() {
