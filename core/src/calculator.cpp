@@ -107,7 +107,7 @@ inline void Calculator::StoreSeaLevelTemp(double h) {
     state_.SeaLevelTemp =
         Note("SeaLevelTemp", Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate));
   } else {
-    // Rounded once, as the extended difference is.
+    // The exact difference rounded once, as close as the extended one comes.
     state_.SeaLevelTemp = Note("SeaLevelTemp", Store(std::fma(-h, state_.LapseRate, state_.Temperature)));
   }
 }
