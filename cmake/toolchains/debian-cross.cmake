@@ -7,7 +7,7 @@ set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${triplet})
 # Libraries and packages of the target only; headers may come from /usr/include
-# as well, where the header-only ones (CLI11, GoogleTest's) live for every machine.
+# as well, where GoogleTest's headers live for every machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
