@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -142,13 +143,21 @@ TEST(Units, TypedPressuresAreConvertedWithTheExactFactors) {
                 RawResult({"altitude", c.hectopascals, temperature}))
           << c.unit;
     }
-    // The value the core reads: the exact product, rounded once.
+    // The value the core reads: the exact product, rounded once where long
+    // double is wider than double; where it is double itself, the product of
+    // two doubles may be rounded once more, one unit in the last place.
     const Outcome explained = Companion({"pressure", "2000", std::string("--pressure-unit=") + c.unit,
                                          std::string("--sea-level-pressure=") + c.typed, "--explain"});
-    EXPECT_NE(explained.out.find("\n  SeaLevelPressure " + FormatShortest(std::stod(c.hectopascals)) + "\n"),
-              std::string::npos)
-        << c.unit << "\n"
-        << explained.out;
+    const std::string label = "\n  SeaLevelPressure ";
+    const std::size_t at = explained.out.find(label);
+    ASSERT_NE(at, std::string::npos) << explained.out;
+    const double read = std::stod(explained.out.substr(at + label.size()));
+    const double exact = std::stod(c.hectopascals);
+    if (std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits) {
+      EXPECT_EQ(FormatShortest(read), FormatShortest(exact)) << c.unit;
+    } else {
+      EXPECT_LE(std::fabs(read - exact), std::nextafter(exact, INFINITY) - exact) << c.unit;
+    }
   }
 }
 
@@ -251,6 +260,11 @@ TEST(SeaLevel, WorksAsTheOtherCommands) {
   EXPECT_EQ(Companion({"sea-level", "--pressure=954,2", "--altitude=520"}, std::nullopt, ",").out, "1014,5\n");
 
   const Outcome explained = Companion({"sea-level", "1000", "--altitude=1000", "--explain"});
+  // The quotient is unrounded, in this machine's long double: x87, quad or double.
+  constexpr int kDigits = std::numeric_limits<long double>::digits;
+  const std::string quotient = kDigits == 64    ? "1124.3986319525099514"
+                               : kDigits == 113 ? "1124.3986319525099513777026892282872"
+                                                : "1124.39863195251";
   EXPECT_EQ(explained.out,
             "1124.4\n"
             "  Pressure 1000\n"
@@ -260,7 +274,7 @@ TEST(SeaLevel, WorksAsTheOtherCommands) {
             "  base 0.9779399287290005\n"
             "  exponent 5.256115470371323\n"
             "  power 0.8893642980190285\n"
-            "  quotient 1124.3986319525099514\n"
+            "  quotient " + quotient + "\n"
             "  result 1124.39863195251\n"
             "  shown 1124.4\n");
   const Outcome inHg = Companion({"sea-level", "29.92", "--altitude=1000", "--pressure-unit=inHg", "--explain"});
