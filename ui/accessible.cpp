@@ -157,6 +157,9 @@ Announcer::Announcer(QObject* parent) : QObject(parent) { setObjectName(QStringL
 // Each showing is a new notification, so the same text twice is heard twice.
 void Announcer::Announce(const QString& text) {
   text_ = text;
+  // Newer screen readers keep an object's name until told it changed.
+  QAccessibleEvent renamed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
   QAccessibleEvent shown(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
   emit Announced(text);
