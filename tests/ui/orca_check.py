@@ -57,7 +57,8 @@ class Speech:
                 self._copy.write(data)
             *lines, rest = (rest + data).split(b"\n")
             for line in lines:
-                if b"ORCA: Starting ATSPI registry" in line:
+                # Orca 43 (Debian 12), then Orca 48 (Debian 13).
+                if re.search(rb"ORCA: Starting (ATSPI registry|Atspi main event loop)", line):
                     self.listening.set()
                 match = SPOKEN.search(line.decode("utf-8", "replace"))
                 if match:
@@ -147,7 +148,8 @@ try:
             # Orca ends a phrase that has no full stop with one.
             check(speech.after(at) in ([message], [message + "."]), "the box's message %r after its title: %r"
                   % (message, speech.phrases[at:at + 3] if at is not None else []))
-            speech.wait_for(r"^OK push button", since, what="the box's OK button")
+            # "push button" in Orca 43, "button" in Orca 48.
+            speech.wait_for(r"^OK (push )?button", since, what="the box's OK button")
             since = speech.mark()
             key("Return")
 
