@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "baroalt/cli/cli.h"
+#include "companion_run.h"
 
 namespace baroalt::cli {
 namespace {
@@ -40,16 +41,6 @@ std::vector<std::string> Split(const std::string& line, char at) {
   return parts;
 }
 
-std::string Slurp(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  std::fclose(file);
-  return text;
-}
-
 TEST(SharedAnswers, EveryRowShowsItsResultsAndMessages) {
   std::ifstream table(BAROALT_ANSWERS);
   ASSERT_TRUE(table) << BAROALT_ANSWERS;
@@ -62,28 +53,19 @@ TEST(SharedAnswers, EveryRowShowsItsResultsAndMessages) {
     const std::vector<std::string> fields = Split(line, '\t');
     ASSERT_EQ(fields.size(), 6u) << "line " << number << " needs six fields";
     ++rows;
-    std::vector<std::string> words = {"baroalt-cli"};
+    std::vector<std::string> words;
     for (const std::string& word : Split(fields[1], ' ')) words.push_back(Unescape(word));
     std::vector<const char*> argv;
     for (const std::string& word : words) argv.push_back(word.c_str());
-
     // No input: stdin is /dev/null, as at a prompt with nothing piped in.
     const std::string input = Unescape(fields[2]);
-    std::FILE* in = input.empty() ? std::fopen("/dev/null", "r") : std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    const int status = cli::Run(PrepareArguments(static_cast<int>(argv.size()), argv.data()),
-                           DecimalSeparator(fields[0]), in, out, err);
-    std::fclose(in);
-    const std::string shown = Slurp(out);
-    const std::string messages = Slurp(err);
+    const harness::Outcome run =
+        harness::RunCompanion(std::move(argv), input.empty() ? std::nullopt : std::optional(input), fields[0]);
 
     SCOPED_TRACE("answers.tsv line " + std::to_string(number) + ": " + fields[1]);
-    EXPECT_EQ(std::to_string(status), fields[3]);
-    EXPECT_EQ(shown, Unescape(fields[4]));
-    EXPECT_EQ(messages, Unescape(fields[5]));
+    EXPECT_EQ(std::to_string(run.status), fields[3]);
+    EXPECT_EQ(run.out, Unescape(fields[4]));
+    EXPECT_EQ(run.err, Unescape(fields[5]));
   }
   EXPECT_GT(rows, 0) << "no rows in " << BAROALT_ANSWERS;
 }

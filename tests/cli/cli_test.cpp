@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/cli/cli.h"
+#include "companion_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,46 +17,13 @@
 namespace baroalt::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using harness::Outcome;
+using harness::RunOn;
+using harness::Slurp;
 
-std::string Slurp(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  std::fclose(file);
-  return text;
-}
-
-// Runs the companion on the given streams, as main does with the words after
-// the program's name; closes `in`.
-int RunOn(std::vector<const char*> words, std::FILE* in, std::FILE* out, std::FILE* err,
-          const char* separator = ".") {
-  words.insert(words.begin(), "baroalt-cli");
-  const int status = Run(PrepareArguments(static_cast<int>(words.size()), words.data()),
-                         DecimalSeparator(separator), in, out, err);
-  std::fclose(in);
-  return status;
-}
-
-// Runs the companion; without `input`, stdin is /dev/null, as at a prompt
-// with nothing piped in.
 Outcome Companion(std::vector<const char*> words, const std::optional<std::string>& input = std::nullopt,
                   const char* separator = ".") {
-  std::FILE* in = input ? std::tmpfile() : std::fopen("/dev/null", "r");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  if (input) {
-    std::fwrite(input->data(), 1, input->size(), in);
-    std::rewind(in);
-  }
-  const int status = RunOn(std::move(words), in, out, err, separator);
-  return {status, Slurp(out), Slurp(err)};
+  return harness::RunCompanion(std::move(words), input, separator);
 }
 
 TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {

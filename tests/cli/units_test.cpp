@@ -13,42 +13,19 @@
 #include <vector>
 
 #include "baroalt/cli/cli.h"
+#include "companion_run.h"
 
 namespace baroalt::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using harness::Outcome;
 
-std::string Slurp(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-  std::fclose(file);
-  return text;
-}
-
-// Runs the companion as main does; stdin is /dev/null unless `input` is given.
-Outcome Companion(std::vector<std::string> words, const std::optional<std::string>& input = std::nullopt,
+// Runs the companion; stdin is /dev/null unless `input` is given.
+Outcome Companion(const std::vector<std::string>& words, const std::optional<std::string>& input = std::nullopt,
                   const char* separator = ".") {
-  words.insert(words.begin(), "baroalt-cli");
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
-  std::FILE* in = input ? std::tmpfile() : std::fopen("/dev/null", "r");
-  if (input) {
-    std::fwrite(input->data(), 1, input->size(), in);
-    std::rewind(in);
-  }
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status =
-      Run(PrepareArguments(static_cast<int>(argv.size()), argv.data()), DecimalSeparator(separator), in, out, err);
-  std::fclose(in);
-  return {status, Slurp(out), Slurp(err)};
+  return harness::RunCompanion(std::move(argv), input, separator);
 }
 
 // The one result line of a run that must succeed without a message.

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// Runs the companion in-process on temporary files, as main does with the
+// words after the program's name: one harness for every companion test.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "baroalt/cli/cli.h"
+
+namespace baroalt::cli::harness {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Everything written to `file`, which it closes.
+inline std::string Slurp(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+  std::fclose(file);
+  return text;
+}
+
+// Runs the companion on the given streams; closes `in`.
+inline int RunOn(std::vector<const char*> words, std::FILE* in, std::FILE* out, std::FILE* err,
+                 const std::string& separator = ".") {
+  words.insert(words.begin(), "baroalt-cli");
+  const int status = Run(PrepareArguments(static_cast<int>(words.size()), words.data()),
+                         DecimalSeparator(separator), in, out, err);
+  std::fclose(in);
+  return status;
+}
+
+// Runs the companion; without `input`, stdin is /dev/null, as at a prompt
+// with nothing piped in.
+inline Outcome RunCompanion(std::vector<const char*> words, const std::optional<std::string>& input,
+                            const std::string& separator) {
+  std::FILE* in = input ? std::tmpfile() : std::fopen("/dev/null", "r");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (input) {
+    std::fwrite(input->data(), 1, input->size(), in);
+    std::rewind(in);
+  }
+  const int status = RunOn(std::move(words), in, out, err, separator);
+  return {status, Slurp(out), Slurp(err)};
+}
+
+}  // namespace baroalt::cli::harness
