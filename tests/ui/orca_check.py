@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The window as a blind user hears it: keys typed with xdotool, and what the
 Orca screen reader says, read from the SPEECH OUTPUT lines of its debug file.
-Run by orca_session.sh, which has started Orca."""
+Run inside desktop_session.sh orca; it starts Orca and the window itself."""
 import os
 import re
 import subprocess
