@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <string>
@@ -409,11 +408,8 @@ TEST(Companion, AnExplanationUsesTheSeparatorThatIsRead) {
 
 TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
   const Outcome pressure = Companion({"pressure", "1000", "--explain"});
-  // The product is unrounded, in this machine's long double: x87, quad or double.
-  constexpr int kDigits = std::numeric_limits<long double>::digits;
-  const std::string product = kDigits == 64    ? "901.1483749677806262"
-                              : kDigits == 113 ? "901.1483749677806261713097768506486"
-                                               : "901.1483749677807";
+  const std::string product = harness::InThisLongDouble(
+      "901.1483749677806262", "901.1483749677806261713097768506486", "901.1483749677807");
   EXPECT_EQ(pressure.out,
             "901.1\n"
             "  Temperature 15\n"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,6 +53,13 @@ inline Outcome RunCompanion(std::vector<const char*> words, const std::optional<
   }
   const int status = RunOn(std::move(words), in, out, err, separator);
   return {status, Slurp(out), Slurp(err)};
+}
+
+// An unrounded value as --explain shows it in this machine's long double:
+// x87 extended, quad, or double itself.
+inline std::string InThisLongDouble(const char* x87, const char* quad, const char* narrow) {
+  constexpr int kDigits = std::numeric_limits<long double>::digits;
+  return kDigits == 64 ? x87 : kDigits == 113 ? quad : narrow;
 }
 
 }  // namespace baroalt::cli::harness

@@ -237,11 +237,8 @@ TEST(SeaLevel, WorksAsTheOtherCommands) {
   EXPECT_EQ(Companion({"sea-level", "--pressure=954,2", "--altitude=520"}, std::nullopt, ",").out, "1014,5\n");
 
   const Outcome explained = Companion({"sea-level", "1000", "--altitude=1000", "--explain"});
-  // The quotient is unrounded, in this machine's long double: x87, quad or double.
-  constexpr int kDigits = std::numeric_limits<long double>::digits;
-  const std::string quotient = kDigits == 64    ? "1124.3986319525099514"
-                               : kDigits == 113 ? "1124.3986319525099513777026892282872"
-                                                : "1124.39863195251";
+  const std::string quotient = harness::InThisLongDouble(
+      "1124.3986319525099514", "1124.3986319525099513777026892282872", "1124.39863195251");
   EXPECT_EQ(explained.out,
             "1124.4\n"
             "  Pressure 1000\n"
