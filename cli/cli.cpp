@@ -31,36 +31,42 @@ struct Label {
   unsigned long long number = 0;
 };
 
-Quantity QuantityOf(Edit edit) {
-  switch (edit) {
-    case Edit::Edit1:
+Quantity QuantityOf(Field field) {
+  switch (field) {
+    case Field::Altitude:
       return Quantity::Altitude;
-    case Edit::Edit2:
+    case Field::Temperature:
       return Quantity::Temperature;
-    case Edit::Edit3:
-    case Edit::Edit4:
+    case Field::Pressure:
+    case Field::SeaLevelPressure:
       break;
   }
   return Quantity::Pressure;
+}
+
+// The window's direction for the command: the sea-level command reads as the
+// altitude one does, which it never computes.
+Direction DirectionOf(Command command) {
+  return command == Command::Pressure ? Direction::ToPressure : Direction::ToAltitude;
 }
 
 // The texts typed, in the core's units; the start-up texts stay as they are.
 TextFields FieldsFor(const Request& request, const DecimalSeparator& separator) {
   const Units& units = request.units;
   TextFields fields;
-  fields[Edit::Edit1] = units.FieldText(Quantity::Altitude, request.altitude, separator);  // "0" in any unit
-  fields[Edit::Edit2] =
+  fields[Field::Altitude] = units.FieldText(Quantity::Altitude, request.altitude, separator);  // "0" in any unit
+  fields[Field::Temperature] =
       request.temperatureTyped ? units.FieldText(Quantity::Temperature, request.temperature, separator)
                                : request.temperature;
-  fields[Edit::Edit3] = FieldsOfCommand(request.mode).input == Edit::Edit3 && request.inputGiven
+  fields[Field::Pressure] = FieldsOfCommand(request.command).input == Field::Pressure && request.inputGiven
                             ? units.FieldText(Quantity::Pressure, request.pressure, separator)
                             : request.pressure;
-  fields[Edit::Edit4] = request.seaLevelPressureGiven
+  fields[Field::SeaLevelPressure] = request.seaLevelPressureGiven
                             ? units.FieldText(Quantity::Pressure, request.seaLevelPressure, separator)
                             : request.seaLevelPressure;
   fields.seaLevelPressureGiven = request.seaLevelPressureGiven;
   fields.temperatureGiven = request.temperatureGiven;
-  fields.mode = request.mode;  // asked only for the window's modes
+  fields.direction = DirectionOf(request.command);  // asked only for the window's directions
   return fields;
 }
 
@@ -93,7 +99,7 @@ class Session final : public Explanation {
   // (a line or an operand) has an output line also when it fails. False when
   // it failed.
   bool Compute(const std::string* input, Label label, bool listed) {
-    const CommandFields command = FieldsOfCommand(request_.mode);
+    const CommandFields command = FieldsOfCommand(request_.command);
     const Units& units = request_.units;
     label_ = label;
     if (input != nullptr && NotANumberFirst(*input)) {
@@ -118,7 +124,7 @@ class Session final : public Explanation {
         if (!request_.raw) output_.Line(shown);
       } else {
         calculator_.Compute();
-        shown = fields_.Text(FieldsOfMode(request_.mode).output);
+        shown = fields_.Text(FieldsOf(DirectionOf(request_.command)).output);
         output_.Line(shown);
       }
       computed = true;
@@ -167,12 +173,12 @@ class Session final : public Explanation {
   // Whether the result is computed as a value and shown here rather than by
   // the window's compute command: unrounded, in another unit, or the
   // sea-level pressure, which the window does not compute.
-  bool ByValue() const { return request_.raw || request_.mode == kSeaLevelMode || !request_.units.Plain(); }
+  bool ByValue() const { return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain(); }
 
-  // The command's result, unrounded: the window's mode's, or the sea-level
+  // The command's result, unrounded: the direction's, or the sea-level
   // pressure.
   double Calculate(Calculator& calculator) const {
-    return request_.mode == kSeaLevelMode ? calculator.CalcSeaLevelPressure() : calculator.Calculate();
+    return request_.command == Command::SeaLevel ? calculator.CalcSeaLevelPressure() : calculator.Calculate();
   }
 
   // Whether `input` fails as the first error of its computation because it is
@@ -189,7 +195,7 @@ class Session final : public Explanation {
         if (text.size() >= marker.size()) marker.assign(text.size() + 1, 'x');
       }
       TextFields trialFields = fields_;
-      trialFields.SetText(FieldsOfCommand(request_.mode).input, marker);
+      trialFields.SetText(FieldsOfCommand(request_.command).input, marker);
       CalculationState trialState;
       trialState.StoreConstants();
       const PowerReport silent = [](const std::string&) {};
@@ -336,9 +342,9 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
 
 }  // namespace
 
-CommandFields FieldsOfCommand(int mode) {
-  if (mode == kSeaLevelMode) return {Edit::Edit3, Quantity::Pressure, Quantity::Pressure};
-  const ModeFields fields = FieldsOfMode(mode);
+CommandFields FieldsOfCommand(Command command) {
+  if (command == Command::SeaLevel) return {Field::Pressure, Quantity::Pressure, Quantity::Pressure};
+  const DirectionFields fields = FieldsOf(DirectionOf(command));
   return {fields.input, QuantityOf(fields.input), QuantityOf(fields.output)};
 }
 

@@ -58,9 +58,9 @@ Calculator::Calculator(CalculatorFields& fields, CalculationState& state, const 
 
 void Calculator::Explain(std::string_view name, long double value) const { explanation_->Value(name, value); }
 
-double Calculator::ReadAndStore(Edit edit) {
+double Calculator::ReadAndStore(Field field) {
   // A value beyond the double range overflows on this store.
-  return Store(ReadField(fields_.Text(edit), separator_));
+  return Store(ReadField(fields_.Text(field), separator_));
 }
 
 // Faults are sticky flags, so a check is needed only where a fault can first
@@ -89,13 +89,13 @@ long double Calculator::ModelPressure(double h) {
 }
 
 void Calculator::ReadSwitches() {
-  seaLevelPressureGiven_ = fields_.Checked(CheckBox::CheckBox1);
-  temperatureGiven_ = fields_.Checked(CheckBox::CheckBox2);
+  seaLevelPressureGiven_ = fields_.SeaLevelPressureGiven();
+  temperatureGiven_ = fields_.TemperatureGiven();
 }
 
 void Calculator::StoreSeaLevel(double h) {
   state_.SeaLevelPressure =
-      Note("SeaLevelPressure", seaLevelPressureGiven_ ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure);
+      Note("SeaLevelPressure", seaLevelPressureGiven_ ? ReadAndStore(Field::SeaLevelPressure) : kDefaultSeaLevelPressure);
   StoreSeaLevelTemp(h);
 }
 
@@ -115,8 +115,8 @@ inline void Calculator::StoreSeaLevelTemp(double h) {
 double Calculator::CalcPressure() {
   ReadSwitches();
   ClearFaults();
-  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
-  state_.Altitude = Note("Altitude", ReadAndStore(Edit::Edit1));
+  state_.Temperature = Note("Temperature", ReadAndStore(Field::Temperature));
+  state_.Altitude = Note("Altitude", ReadAndStore(Field::Altitude));
   StoreSeaLevel(state_.Altitude);
   StoreExponent();
   return Note("result", Store(ModelPressure(state_.Altitude)));
@@ -128,13 +128,13 @@ double Calculator::CalcPressure() {
 double Calculator::CalcSeaLevelPressure() {
   ReadSwitches();
   ClearFaults();
-  state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
-  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
-  state_.Altitude = Note("Altitude", ReadAndStore(Edit::Edit1));
-  if (!(state_.Pressure > 0.0)) throw EStationPressure(fields_.Text(Edit::Edit3));
+  state_.Pressure = Note("Pressure", ReadAndStore(Field::Pressure));
+  state_.Temperature = Note("Temperature", ReadAndStore(Field::Temperature));
+  state_.Altitude = Note("Altitude", ReadAndStore(Field::Altitude));
+  if (!(state_.Pressure > 0.0)) throw EStationPressure(fields_.Text(Field::Pressure));
   // The station stands where the other two conversions reach.
   if (!(state_.Altitude >= kSolverLow && state_.Altitude <= kSolverHigh)) {
-    throw EStationAltitude(fields_.Text(Edit::Edit1));
+    throw EStationAltitude(fields_.Text(Field::Altitude));
   }
   StoreSeaLevelTemp(state_.Altitude);
   StoreExponent();
@@ -197,8 +197,8 @@ inline bool SameSignOrRaise(double a, double b) {
 double Calculator::CalcAltitude() {
   ReadSwitches();
   ClearFaults();
-  state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
-  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
+  state_.Pressure = Note("Pressure", ReadAndStore(Field::Pressure));
+  state_.Temperature = Note("Temperature", ReadAndStore(Field::Temperature));
 
   // Without a sign change over the interval the bisection would quietly end at
   // its upper end; say so instead.
@@ -207,7 +207,7 @@ double Calculator::CalcAltitude() {
   const double atHigh = PressureResidual(kSolverHigh);
   const bool root = !SameSignOrRaise(atLow, atHigh);
   if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
-  if (!root) throw EAltitudeRange(fields_.Text(Edit::Edit3));
+  if (!root) throw EAltitudeRange(fields_.Text(Field::Pressure));
 
   double lo = kSolverLow;
   double hi = kSolverHigh;
@@ -231,19 +231,20 @@ double Calculator::CalcAltitude() {
   return Note("result", mid);
 }
 
-ModeFields FieldsOfMode(int itemIndex) {
-  if (itemIndex == 0) return {true, Edit::Edit1, Edit::Edit3, Picture::OneDecimal};
-  return {false, Edit::Edit3, Edit::Edit1, Picture::Whole};
+DirectionFields FieldsOf(Direction direction) {
+  if (direction == Direction::ToPressure) return {Field::Altitude, Field::Pressure, Picture::OneDecimal};
+  return {Field::Pressure, Field::Altitude, Picture::Whole};
 }
 
 double Calculator::Calculate() {
-  return FieldsOfMode(fields_.ItemIndex()).toPressure ? CalcPressure() : CalcAltitude();
+  return fields_.Converting() == Direction::ToPressure ? CalcPressure() : CalcAltitude();
 }
 
 void Calculator::Compute() {
-  const ModeFields mode = FieldsOfMode(fields_.ItemIndex());
-  const double result = mode.toPressure ? CalcPressure() : CalcAltitude();
-  fields_.SetText(mode.output, FormatResult(result, mode.picture, separator_));
+  const Direction direction = fields_.Converting();
+  const DirectionFields fields = FieldsOf(direction);
+  const double result = direction == Direction::ToPressure ? CalcPressure() : CalcAltitude();
+  fields_.SetText(fields.output, FormatResult(result, fields.picture, separator_));
 }
 
 }  // namespace baroalt

@@ -43,17 +43,14 @@ class Explanation {
   ~Explanation() = default;
 };
 
-// What a mode reads and writes, decided here for the calculator, the window
-// and the companion alike. The mode is RadioGroup1's item index: 0 computes
-// the pressure from the altitude, any other index the altitude from the
-// pressure.
-struct ModeFields {
-  bool toPressure;
-  Edit input;       // the field the mode's input is typed into
-  Edit output;      // the field its result is written to, which the user cannot edit
+// What a direction reads and writes, decided here for the calculator, the
+// window and the companion alike.
+struct DirectionFields {
+  Field input;      // the field the input is typed into
+  Field output;     // the field the result is written to, which the user cannot edit
   Picture picture;  // how the result is shown there
 };
-ModeFields FieldsOfMode(int itemIndex);
+DirectionFields FieldsOf(Direction direction);
 
 // The computations over the window's fields. It holds references to what it
 // is made with, which must outlive it, and reads the separator through its
@@ -64,27 +61,29 @@ class Calculator {
   Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
              const PowerReport& report, Explanation* explanation = nullptr);
 
-  // Pressure in hPa at the altitude in Edit1.
+  // Pressure in hPa at the altitude field's altitude.
   double CalcPressure();
-  // Altitude in metres for the pressure in Edit3, by bisection; EAltitudeRange
+  // Altitude in metres for the pressure field's pressure, by bisection; EAltitudeRange
   // when the interval holds no root.
   double CalcAltitude();
-  // Sea-level pressure in hPa for the station pressure in Edit3 at the
-  // altitude in Edit1: the pressure divided by the model's ratio there.
+  // Sea-level pressure in hPa for the station pressure in the pressure field
+  // at the altitude field's altitude: the pressure divided by the model's
+  // ratio there.
   // EStationPressure for a pressure of 0 or less, EStationAltitude outside
   // the solver's interval. No mode of the window: the companion's third
   // computation.
   double CalcSeaLevelPressure();
-  // The mode's calculation, unrounded: CalcPressure or CalcAltitude.
+  // The direction's calculation, unrounded: CalcPressure or CalcAltitude.
   double Calculate();
-  // The compute command: the mode's calculation, formatted into its output field.
+  // The compute command: the direction's calculation, formatted into its output field.
   void Compute();
 
  private:
-  double ReadAndStore(Edit edit);
-  // The two boxes, read once per computation: nothing can change them while it runs.
+  double ReadAndStore(Field field);
+  // Whether the temperature and the sea-level pressure are given, read once
+  // per computation: nothing can change them while it runs.
   void ReadSwitches();
-  // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the boxes say.
+  // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the switches say.
   void StoreSeaLevel(double h);
   void StoreSeaLevelTemp(double h);
   // The formula's exponent, from the constants, for the evaluations to come.
