@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "baroalt/core/exceptions.h"
 #include "baroalt/ui/accessible.h"
 #include "baroalt/ui/application.h"
 #include "ui_tform1.h"
@@ -155,7 +156,10 @@ void TForm1::CheckBox2Click() { ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked
 
 void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
-  baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
+  const baroalt::Outcome<double> result =
+      baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
+  // A fault ends the handler as its exception, which the error display shows.
+  if (!result) baroalt::Raise(result.fault());
   AnnounceResult();
 }
 

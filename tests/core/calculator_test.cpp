@@ -34,7 +34,7 @@ struct Rig {
 };
 
 std::string ShownPressure(Rig& rig) {
-  return FormatResult(rig.calculator().CalcPressure(), Picture::OneDecimal, rig.separator);
+  return FormatResult(*rig.calculator().CalcPressure(), Picture::OneDecimal, rig.separator);
 }
 
 TEST(CalcPressure, StandardAtmosphereTable) {
@@ -70,18 +70,18 @@ TEST(CalcPressure, IsExactAtSeaLevelAndToTheLastBitsElsewhere) {
   Rig rig;
   for (const char* temperature : {"15", "-40", "1e10", "-273.1499"}) {
     rig.fields[Field::Temperature] = temperature;
-    EXPECT_EQ(rig.calculator().CalcPressure(), 1013.25) << temperature;
+    EXPECT_EQ(*rig.calculator().CalcPressure(), 1013.25) << temperature;
   }
   rig.fields[Field::Temperature] = "15";
   rig.fields[Field::Altitude] = "1000";
-  EXPECT_NEAR(rig.calculator().CalcPressure(), 901.1483749677806, 2.5e-13);  // 2.2 units in the last place
+  EXPECT_NEAR(*rig.calculator().CalcPressure(), 901.1483749677806, 2.5e-13);  // 2.2 units in the last place
 }
 
 TEST(CalcPressure, StoresWhatItReadsAndDerives) {
   Rig rig;
   rig.fields[Field::Altitude] = "1000";
   rig.fields[Field::Temperature] = "8.5";
-  rig.calculator().CalcPressure();
+  ASSERT_TRUE(rig.calculator().CalcPressure());
   EXPECT_EQ(rig.state.Temperature, 8.5);
   EXPECT_EQ(rig.state.Altitude, 1000.0);
   EXPECT_EQ(rig.state.SeaLevelPressure, 1013.25);
@@ -91,13 +91,14 @@ TEST(CalcPressure, StoresWhatItReadsAndDerives) {
   EXPECT_EQ(rig.state.GasConstant, 287.04);
 }
 
-// Runs the compute command and returns the message it raised, or "" when it ran through.
+// Runs the compute command and returns the message of its fault, raised as
+// the window raises it, or "(no error)" when it ran through.
 template <class Error>
 std::string ComputeFails(Rig& rig) {
   const auto before = rig.fields.Texts();
   std::string message = "(no error)";
   try {
-    rig.calculator().Compute();
+    if (const Outcome<double> result = rig.calculator().Compute(); !result) Raise(result.fault());
   } catch (const Error& error) {
     message = error.Message();
   }
@@ -138,7 +139,7 @@ TEST(Compute, PowerReportsLetTheComputationGoOn) {
     Rig rig;
     rig.fields.temperatureGiven = false;
     rig.fields[Field::Altitude] = c.altitude;
-    rig.calculator().Compute();
+    ASSERT_TRUE(rig.calculator().Compute());
     EXPECT_EQ(rig.reports, std::vector<std::string>{c.report}) << c.altitude;
     EXPECT_EQ(rig.fields[Field::Pressure], c.shown) << c.altitude;
   }
@@ -150,7 +151,7 @@ TEST(Compute, AZeroBaseGivesAZeroPressureWithoutAReport) {
   Rig rig;
   rig.fields[Field::Altitude] = "65536";
   rig.fields[Field::Temperature] = "-273.15";
-  rig.calculator().Compute();
+  ASSERT_TRUE(rig.calculator().Compute());
   EXPECT_EQ(rig.fields[Field::Pressure], "0.0");
   EXPECT_TRUE(rig.reports.empty());
 }
@@ -204,7 +205,7 @@ TEST(CalcAltitude, StandardAtmosphereTable) {
     rig.fields.temperatureGiven = c.temperatureGiven;
     rig.fields[Field::Pressure] = c.pressure;
     if (c.shown) {
-      const double altitude = rig.calculator().CalcAltitude();
+      const double altitude = *rig.calculator().CalcAltitude();
       EXPECT_NEAR(altitude, *c.shown, 0.5);
       // Always -10000 plus an odd multiple of 20000 / 2^18.
       const double steps = (altitude + 10000.0) / 0.0762939453125;
@@ -219,13 +220,13 @@ TEST(CalcAltitude, StandardAtmosphereTable) {
 TEST(CalcAltitude, ExactBisectionResults) {
   Rig rig;
   rig.fields.direction = Direction::ToAltitude;
-  EXPECT_EQ(rig.calculator().CalcAltitude(), -0.3814697265625);  // the start-up texts
+  EXPECT_EQ(*rig.calculator().CalcAltitude(), -0.3814697265625);  // the start-up texts
   rig.fields[Field::Pressure] = "850";
-  EXPECT_EQ(rig.calculator().CalcAltitude(), 1506.7291259765625);
+  EXPECT_EQ(*rig.calculator().CalcAltitude(), 1506.7291259765625);
   rig.fields[Field::Pressure] = "1013.25";
   rig.fields.temperatureGiven = false;
   // The residual at the first midpoint is exactly 0, which moves the upper end.
-  EXPECT_EQ(rig.calculator().CalcAltitude(), -0.0762939453125);
+  EXPECT_EQ(*rig.calculator().CalcAltitude(), -0.0762939453125);
 }
 
 TEST(CalcAltitude, SolvesWithTheSeaLevelPressureGiven) {
@@ -242,7 +243,7 @@ TEST(CalcAltitude, SolvesWithTheSeaLevelPressureGiven) {
       given.fields.seaLevelPressureGiven = true;
       given.fields[Field::SeaLevelPressure] = "2026.5";
       given.fields[Field::Pressure] = std::to_string(2 * std::stod(pressure));
-      EXPECT_EQ(given.calculator().CalcAltitude(), plain.calculator().CalcAltitude());
+      EXPECT_EQ(*given.calculator().CalcAltitude(), *plain.calculator().CalcAltitude());
       EXPECT_EQ(given.state.SeaLevelPressure, 2026.5);
       EXPECT_EQ(plain.state.SeaLevelPressure, 1013.25);
     }
@@ -260,19 +261,19 @@ TEST(CalcAltitude, ANotANumberResidualIsAnInvalidOperation) {
 TEST(Compute, RoundTripsBetweenTheModesFromStartUp) {
   for (const char* sep : {".", ","}) {
     Rig rig{DecimalSeparator(sep)};
-    rig.calculator().Compute();
+    ASSERT_TRUE(rig.calculator().Compute());
     EXPECT_EQ(rig.fields[Field::Pressure], InitialPressureText(rig.separator));
     rig.fields.direction = Direction::ToAltitude;
-    rig.calculator().Compute();
+    ASSERT_TRUE(rig.calculator().Compute());
     EXPECT_EQ(rig.fields[Field::Altitude], "0");
     rig.fields.direction = Direction::ToPressure;
     rig.fields[Field::Pressure] = "stale";
-    rig.calculator().Compute();
+    ASSERT_TRUE(rig.calculator().Compute());
     EXPECT_EQ(rig.fields[Field::Pressure], InitialPressureText(rig.separator));
     rig.fields.direction = Direction::ToAltitude;
     rig.fields[Field::Pressure] = std::string("700") + sep + "0";
     rig.fields.temperatureGiven = false;
-    rig.calculator().Compute();
+    ASSERT_TRUE(rig.calculator().Compute());
     EXPECT_EQ(rig.fields[Field::Altitude], "3012");
   }
 }
@@ -300,7 +301,7 @@ TEST(Compute, StaleFlagsFromElsewhereDoNotCount) {
     rig.fields.temperatureGiven = false;
     rig.fields[Field::Altitude] = "50000";  // a negative base: the power's report, then NAN
     RaiseElsewhere(stale);
-    EXPECT_NO_THROW(rig.calculator().Compute());
+    EXPECT_TRUE(rig.calculator().Compute());
     EXPECT_EQ(rig.fields[Field::Pressure], "NAN");
 
     rig.fields.direction = Direction::ToAltitude;

@@ -25,12 +25,17 @@ struct Station {
     fields.temperatureGiven = temperature != nullptr;
     if (temperature) fields[Field::Temperature] = temperature;
   }
-  double SeaLevel() { return Calculator(fields, state, separator, report).CalcSeaLevelPressure(); }
+  double SeaLevel() { return Raised(Calculator(fields, state, separator, report).CalcSeaLevelPressure()); }
   // The pressure conversion at the station's altitude with `seaLevel` given.
   double PressureWith(double seaLevel) {
     fields.seaLevelPressureGiven = true;
     fields[Field::SeaLevelPressure] = FormatShortest(seaLevel);
-    return Calculator(fields, state, separator, report).CalcPressure();
+    return Raised(Calculator(fields, state, separator, report).CalcPressure());
+  }
+  // The result, or the fault raised as the window raises it.
+  static double Raised(const Outcome<double>& result) {
+    if (!result) Raise(result.fault());
+    return *result;
   }
 
   DecimalSeparator separator;
