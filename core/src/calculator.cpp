@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "baroalt/core/fpu.h"
+#include "baroalt/core/platform.h"
 
 namespace baroalt {
 
