@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "altitude_cell.h"
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 
@@ -16,8 +17,6 @@ constexpr double kDefaultSeaLevelPressure = 1013.25;
 constexpr double kDefaultSeaLevelTemp = 15.0;
 constexpr double kKelvin = 273.15;
 constexpr double kTolerance = 0.1;
-constexpr double kSolverLow = -10000.0;
-constexpr double kSolverHigh = 10000.0;
 
 // (T0 + lapse * h) / T0 with T0 = seaLevelTemp + 273.15, where long double is
 // double: T0 and the product are carried exactly as pairs of doubles, so that
@@ -194,7 +193,11 @@ inline bool SameSignOrRaise(double a, double b) {
 }
 }  // namespace
 
-double Calculator::CalcAltitude() {
+double Calculator::CalcAltitude() { return SolveAltitude(true); }
+
+double Calculator::CalcAltitudeByBisection() { return SolveAltitude(false); }
+
+double Calculator::SolveAltitude(bool shortcut) {
   ReadSwitches();
   ClearFaults();
   state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
@@ -208,6 +211,18 @@ double Calculator::CalcAltitude() {
   const bool root = !SameSignOrRaise(atLow, atHigh);
   if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
   if (!root) throw EAltitudeRange(fields_.Text(Edit::Edit3));
+
+  // The bisection's result found from the model's inverse and two or three
+  // evaluations where that is proven; a residual of 0 at -10000 keeps lo's
+  // sign test false everywhere, and --explain shows every pass.
+  if (shortcut && atLow != 0.0 && explanation_ == nullptr) {
+    const auto cell = EstimatedCell(
+        {state_.Pressure, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_, exponent_, state_.LapseRate});
+    if (cell) {
+      const auto movesLow = [this, atLow](double x) { return SameSignOrRaise(PressureResidual(x), atLow); };
+      if (const auto odd = ProvenOddEnd(*cell, movesLow)) return *odd;
+    }
+  }
 
   double lo = kSolverLow;
   double hi = kSolverHigh;

@@ -67,8 +67,13 @@ class Calculator {
   // Pressure in hPa at the altitude in Edit1.
   double CalcPressure();
   // Altitude in metres for the pressure in Edit3, by bisection; EAltitudeRange
-  // when the interval holds no root.
+  // when the interval holds no root. Where the model provably allows, the
+  // bisection's result is found in a few evaluations instead of its 18.
   double CalcAltitude();
+  // The same by the full bisection, every pass evaluated: what --explain
+  // shows, and what CalcAltitude must agree with to the bit, in its result,
+  // the power's reports, its error and the state it leaves.
+  double CalcAltitudeByBisection();
   // Sea-level pressure in hPa for the station pressure in Edit3 at the
   // altitude in Edit1: the pressure divided by the model's ratio there.
   // EStationPressure for a pressure of 0 or less, EStationAltitude outside
@@ -81,6 +86,7 @@ class Calculator {
   void Compute();
 
  private:
+  double SolveAltitude(bool shortcut);
   double ReadAndStore(Edit edit);
   // The two boxes, read once per computation: nothing can change them while it runs.
   void ReadSwitches();
