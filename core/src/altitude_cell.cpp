@@ -57,21 +57,26 @@ std::optional<int> EstimatedCell(const SolveInputs& inputs) {
   double cell = 0.0;
   {
     const QuietFlags quiet;
-    // The base where the model gives the pressure, then the altitude of that
-    // base: T0 (b - 1) / lapse, or with the temperature given, where T0 moves
-    // with the altitude, K (1 - 1 / b) / lapse.
-    const double base = std::pow(inputs.pressure / inputs.seaLevelPressure, 1.0 / inputs.exponent);
-    const double altitude =
-        inputs.temperatureGiven
-            ? (inputs.temperature + kKelvin) * (1.0 - 1.0 / base) / inputs.lapseRate
-            : kDefaultSeaLevelKelvin * (base - 1.0) / inputs.lapseRate;
-    cell = std::floor((altitude - kSolverLow) / kGridStep);
+    // The altitude where the model gives the pressure, from the base b there:
+    // T0 (b - 1) / lapse, or with the temperature given, where T0 moves with
+    // the altitude, K (1 - 1 / b) / lapse. Arranged so that after the power
+    // only a subtraction and a product remain.
+    const double ratio = inputs.pressure / inputs.seaLevelPressure;
+    double altitude = 0.0;
+    if (inputs.temperatureGiven) {
+      const double scale = (inputs.temperature + kKelvin) / inputs.lapseRate;
+      altitude = (1.0 - std::pow(ratio, -1.0 / inputs.exponent)) * scale;
+    } else {
+      altitude = (std::pow(ratio, 1.0 / inputs.exponent) - 1.0) * (kDefaultSeaLevelKelvin / inputs.lapseRate);
+    }
+    cell = (altitude - kSolverLow) * (1.0 / kGridStep);
     // A NaN, an infinity or a point outside goes no further: its conversion
     // to an index would be undefined. Quiet comparisons raise nothing.
     if (!(__builtin_isgreaterequal(cell, 0.0) && __builtin_isless(cell, static_cast<double>(kGridCells)))) {
       return std::nullopt;
     }
   }
+  // Truncation is the floor here.
   return static_cast<int>(cell);
 }
 

@@ -212,9 +212,10 @@ double Calculator::SolveAltitude(bool shortcut) {
   if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
   if (!root) throw EAltitudeRange(fields_.Text(Edit::Edit3));
 
-  // The bisection's result found from the model's inverse and two or three
-  // evaluations where that is proven; a residual of 0 at -10000 keeps lo's
-  // sign test false everywhere, and --explain shows every pass.
+  // The bisection's result from the model's inverse and two evaluations,
+  // where they prove it. Not after a residual of exactly 0 at -10000, which
+  // makes every sign test false, so that every midpoint is evaluated, and
+  // what it raises is the answer; nor for --explain, which shows every pass.
   if (shortcut && atLow != 0.0 && explanation_ == nullptr) {
     const auto cell = EstimatedCell(
         {state_.Pressure, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_, exponent_, state_.LapseRate});

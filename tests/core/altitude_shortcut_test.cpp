@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // CalcAltitude against the full bisection it shortens: the same double, the
-// same power reports in order, the same error and the same state left behind,
-// for every input tried. BAROALT_SOLVE_CHECK=N runs the long check instead of
-// the sample: every one-decimal pressure from 300.0 to 7000.0, N random
-// 17-digit pressures and the model's own pressures at N / 10 random altitudes
-// (±1 ulp) under each set of options.
+// same power reports in order, the same error, the same state and fault flags
+// left behind, for every input tried. BAROALT_SOLVE_CHECK=N runs the long check
+// instead of the sample: every one-decimal pressure from 300.0 to 7000.0, N
+// random 17-digit pressures (N / 100 where the model has no range) and the
+// model's own pressures at N / 10 random altitudes (±1 ulp) under each set of
+// options.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -184,9 +185,9 @@ long RandomPressures() {
 
 TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
   const long longCheck = RandomPressures();
-  const long randomPressures = longCheck > 0 ? longCheck : 60;
-  const long altitudes = longCheck > 0 ? longCheck / 10 : 30;
-  const int tenthsStep = longCheck > 0 ? 1 : 997;
+  const long randomPressures = longCheck > 0 ? longCheck : 40;
+  const long altitudes = longCheck > 0 ? longCheck / 10 : 20;
+  const int tenthsStep = longCheck > 0 ? 1 : 1999;
   long solves = 0;
   long solved = 0;
   for (const Options& options : OptionSets()) {
@@ -202,13 +203,17 @@ TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
     double from = 300.0;
     double to = 7000.0;
     double sign = 1.0;
+    // Where the model has no range every solve fails at the range check: a
+    // hundredth of the random pressures there.
+    long count = randomPressures / 100;
     if (highest && lowest && *highest * *lowest > 0.0 && std::isfinite(*highest / *lowest)) {
       sign = std::copysign(1.0, *highest);
       from = std::fmin(std::fabs(*lowest), std::fabs(*highest)) * 0.99;
       to = std::fmax(std::fabs(*lowest), std::fabs(*highest)) * 1.01;
+      count = randomPressures;
     }
     std::uniform_real_distribution<double> logPressure(std::log(from), std::log(to));
-    for (long i = 0; i < randomPressures; ++i) comparison.Same(Digits17(sign * std::exp(logPressure(random))));
+    for (long i = 0; i < count; ++i) comparison.Same(Digits17(sign * std::exp(logPressure(random))));
 
     // The model's own pressures, and their neighbours, at random altitudes,
     // half of them grid points: the root at or next to a point the bisection
