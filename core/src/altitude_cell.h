@@ -35,7 +35,8 @@ std::optional<int> EstimatedCell(const SolveInputs& inputs);
 
 // Where the bisection ends, found from `cell` and proven, or nothing.
 // movesLow(x) evaluates the residual at grid point x and applies the
-// bisection's sign test: whether it would move its lower end to x. The first
+// bisection's sign test: whether it would move its lower end to x, nothing at
+// a fault (which cannot occur where EstimatedCell gives a cell). The first
 // grid point is known to move it, the last known not to (the range check).
 // The proof is a cell whose lower end moves it and whose upper end does not,
 // looked for a few cells either way; with the sign test turning only once,
@@ -45,14 +46,14 @@ template <class MovesLow>
 std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
   constexpr int kMostSteps = 2;
   int lastEvaluated = -1;
-  const auto test = [&](int k) {
+  const auto test = [&](int k) -> std::optional<bool> {
     if (k == 0) return true;
     if (k == kGridCells) return false;
     lastEvaluated = k;
-    return static_cast<bool>(movesLow(GridPoint(k)));
+    return movesLow(GridPoint(k));
   };
-  bool low = false;
-  bool high = false;
+  std::optional<bool> low;
+  std::optional<bool> high;
   if (cell % 2 == 0) {
     low = test(cell);
     high = test(cell + 1);
@@ -60,10 +61,12 @@ std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
     high = test(cell + 1);
     low = test(cell);
   }
-  for (int step = 0; !(low && !high); ++step) {
+  for (int step = 0;; ++step) {
+    if (!low || !high) return std::nullopt;
+    if (*low && !*high) break;
     // Moving at the upper end but not at the lower: the test turns twice.
-    if ((!low && high) || step == kMostSteps) return std::nullopt;
-    if (low) {
+    if ((!*low && *high) || step == kMostSteps) return std::nullopt;
+    if (*low) {
       ++cell;
       low = high;
       high = test(cell + 1);
@@ -74,7 +77,7 @@ std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
     }
   }
   const int odd = cell % 2 == 0 ? cell + 1 : cell;
-  if (lastEvaluated != odd) movesLow(GridPoint(odd));
+  if (lastEvaluated != odd && !movesLow(GridPoint(odd))) return std::nullopt;
   return GridPoint(odd);
 }
 

@@ -19,11 +19,9 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "baroalt/core/calculator.h"
-#include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 #include "baroalt/core/text_fields.h"
 
@@ -46,11 +44,11 @@ std::string Describe(const Options& options) {
 struct Window {
   explicit Window(const Options& options) {
     state.StoreConstants();
-    fields.mode = 1;
+    fields.direction = Direction::ToAltitude;
     fields.temperatureGiven = options.temperature != nullptr;
-    if (options.temperature) fields[Edit::Edit2] = options.temperature;
+    if (options.temperature) fields[Field::Temperature] = options.temperature;
     fields.seaLevelPressureGiven = options.seaLevelPressure != nullptr;
-    if (options.seaLevelPressure) fields[Edit::Edit4] = options.seaLevelPressure;
+    if (options.seaLevelPressure) fields[Field::SeaLevelPressure] = options.seaLevelPressure;
   }
 
   TextFields fields;
@@ -62,17 +60,17 @@ struct Window {
 };
 
 // What a solve leaves that anyone can see.
-struct Outcome {
+struct Result {
   std::uint64_t result = 0;
-  std::string error;  // the class and the message; empty when it solved
+  std::string error;  // the fault's kind and message; empty when it solved
   std::vector<std::string> reports;
   std::array<std::uint64_t, 8> state{};
   int flags = 0;
 
-  bool operator==(const Outcome&) const = default;
+  bool operator==(const Result&) const = default;
 };
 
-std::string Describe(const Outcome& outcome) {
+std::string Describe(const Result& outcome) {
   std::string text = outcome.error.empty() ? FormatShortest(std::bit_cast<double>(outcome.result)) : outcome.error;
   for (const std::string& report : outcome.reports) text += " [" + report + "]";
   text += " state";
@@ -80,17 +78,17 @@ std::string Describe(const Outcome& outcome) {
   return text + " flags " + std::to_string(outcome.flags);
 }
 
-Outcome Solve(Window& window, const std::string& pressure, bool byBisection) {
-  window.fields[Edit::Edit3] = pressure;
+Result Solve(Window& window, const std::string& pressure, bool byBisection) {
+  window.fields[Field::Pressure] = pressure;
   window.reports.clear();
   std::feclearexcept(FE_ALL_EXCEPT);
-  Outcome outcome;
-  try {
-    const double altitude =
-        byBisection ? window.calculator.CalcAltitudeByBisection() : window.calculator.CalcAltitude();
-    outcome.result = std::bit_cast<std::uint64_t>(altitude);
-  } catch (const Exception& error) {
-    outcome.error = std::string(typeid(error).name()) + " " + error.Message();
+  Result outcome;
+  const Outcome<double> altitude =
+      byBisection ? window.calculator.CalcAltitudeByBisection() : window.calculator.CalcAltitude();
+  if (altitude) {
+    outcome.result = std::bit_cast<std::uint64_t>(*altitude);
+  } else {
+    outcome.error = std::to_string(static_cast<int>(altitude.fault().kind)) + " " + altitude.fault().message;
   }
   outcome.reports = window.reports;
   const CalculationState& s = window.state;
@@ -110,8 +108,8 @@ class Comparison {
 
   // Whether both agree on `pressure`; the first few disagreements are failures.
   bool Same(const std::string& pressure) {
-    const Outcome expected = Solve(bisection_, pressure, true);
-    const Outcome actual = Solve(shortcut_, pressure, false);
+    const Result expected = Solve(bisection_, pressure, true);
+    const Result actual = Solve(shortcut_, pressure, false);
     ++solves_;
     if (expected.error.empty()) ++solved_;
     if (actual == expected) return true;
@@ -128,13 +126,10 @@ class Comparison {
   // The model's pressure at `altitude` under these options, if it has one.
   std::optional<double> ModelPressure(double altitude) {
     Window window(options_);
-    window.fields.mode = 0;
-    window.fields[Edit::Edit1] = FormatShortest(altitude);
-    try {
-      const double pressure = window.calculator.CalcPressure();
-      if (std::isfinite(pressure)) return pressure;
-    } catch (const Exception&) {
-    }
+    window.fields.direction = Direction::ToPressure;
+    window.fields[Field::Altitude] = FormatShortest(altitude);
+    const Outcome<double> pressure = window.calculator.CalcPressure();
+    if (pressure && std::isfinite(*pressure)) return *pressure;
     return std::nullopt;
   }
 
@@ -259,16 +254,14 @@ TEST(CalcAltitude, AgreesWhereTheResidualIsZeroOrNotANumber) {
     Comparison comparison(c.options);
     EXPECT_TRUE(comparison.Same(c.pressure));
     Window window(c.options);
-    window.fields[Edit::Edit3] = c.pressure;
+    window.fields[Field::Pressure] = c.pressure;
+    const Outcome<double> altitude = window.calculator.CalcAltitude();
+    ASSERT_EQ(static_cast<bool>(altitude), c.result.has_value());
     if (c.result) {
-      EXPECT_EQ(window.calculator.CalcAltitude(), *c.result);
+      EXPECT_EQ(*altitude, *c.result);
     } else {
-      try {
-        window.calculator.CalcAltitude();
-        ADD_FAILURE() << "solved";
-      } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), c.error);
-      }
+      EXPECT_EQ(altitude.fault().kind, FaultKind::InvalidOperation);
+      EXPECT_EQ(altitude.fault().message, c.error);
     }
   }
 }
@@ -284,9 +277,9 @@ TEST(CalcAltitude, AnExplanationSeesEveryPass) {
     int passes = 0;
   } passes;
   Window window({"15", nullptr});
-  window.fields[Edit::Edit3] = "850";
+  window.fields[Field::Pressure] = "850";
   Calculator explained(window.fields, window.state, window.separator, window.report, &passes);
-  EXPECT_EQ(explained.CalcAltitude(), 1506.7291259765625);
+  EXPECT_EQ(*explained.CalcAltitude(), 1506.7291259765625);
   EXPECT_EQ(passes.evaluations, 20);
   EXPECT_EQ(passes.passes, 18);
 }
