@@ -4,6 +4,8 @@
 #include <cfenv>
 #include <cmath>
 
+#include "baroalt/core/platform.h"
+
 namespace baroalt {
 
 namespace {
@@ -11,12 +13,12 @@ constexpr double kKelvin = 273.15;
 constexpr double kDefaultSeaLevelKelvin = 15.0 + kKelvin;
 
 // Leaves the floating-point flags as it found them, whatever the work in its
-// scope raised. On x86-64 the estimate's double work and the C library's pow
-// run on SSE, whose flags are all in MXCSR; the x87 unit the model uses, and
-// its fault flags, are not touched.
+// scope raised. Where the model's faults are in the x87 status word, the
+// estimate's double work and the C library's pow run on SSE, whose flags are
+// all in MXCSR, and the x87 unit is not touched.
 class QuietFlags {
  public:
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BAROALT_X87_STATUS_WORD
   QuietFlags() { asm volatile("stmxcsr %0" : "=m"(mxcsr_)); }
   ~QuietFlags() { asm volatile("ldmxcsr %0" : : "m"(mxcsr_)); }
 
