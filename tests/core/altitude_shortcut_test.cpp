@@ -8,6 +8,7 @@
 // options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfenv>
@@ -148,7 +149,7 @@ std::string Digits17(double value) {
   return text;
 }
 
-std::string OneDecimal(int tenths) {
+std::string OneDecimal(long tenths) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
@@ -171,25 +172,26 @@ const std::vector<Options>& OptionSets() {
   return sets;
 }
 
-// How many random pressures the run tries per set of options: a sample in the
-// test suite, the long check when asked.
-long RandomPressures() {
-  const char* asked = std::getenv("BAROALT_SOLVE_CHECK");
-  return asked && *asked ? std::strtol(asked, nullptr, 10) : 0;
+// A number from the environment, or `otherwise`.
+long FromEnvironment(const char* name, long otherwise) {
+  const char* given = std::getenv(name);
+  return given && *given ? std::strtol(given, nullptr, 10) : otherwise;
 }
 
 TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
-  const long longCheck = RandomPressures();
+  // The long check; BAROALT_SOLVE_CHECK_STEP=n takes every n-th tenth there,
+  // for an emulated machine.
+  const long longCheck = FromEnvironment("BAROALT_SOLVE_CHECK", 0);
   const long randomPressures = longCheck > 0 ? longCheck : 40;
   const long altitudes = longCheck > 0 ? longCheck / 10 : 20;
-  const int tenthsStep = longCheck > 0 ? 1 : 1999;
+  const long tenthsStep = longCheck > 0 ? std::max(1L, FromEnvironment("BAROALT_SOLVE_CHECK_STEP", 1)) : 1999;
   long solves = 0;
   long solved = 0;
   for (const Options& options : OptionSets()) {
     SCOPED_TRACE(Describe(options));
     Comparison comparison(options);
     std::mt19937_64 random(2026);
-    for (int tenths = 3000; tenths <= 70000; tenths += tenthsStep) comparison.Same(OneDecimal(tenths));
+    for (long tenths = 3000; tenths <= 70000; tenths += tenthsStep) comparison.Same(OneDecimal(tenths));
 
     // Random pressures over the model's range under these options, a little
     // beyond either end, and over the usual range where the model has none.
