@@ -17,33 +17,46 @@
 
 namespace {
 
-// Lines of the given texts in turn.
-void BM_Batch(benchmark::State& state, const char* mode, const std::vector<std::string>& texts, bool againstFloor) {
-  constexpr int kLines = 200000;
+constexpr int kBatchLines = 200000;
+
+// A temporary file of `lines` lines, the given texts in turn.
+std::FILE* TextsFile(const std::vector<std::string>& texts, int lines) {
   std::FILE* in = std::tmpfile();
-  for (std::size_t i = 0; i < kLines; ++i) std::fprintf(in, "%s\n", texts[i % texts.size()].c_str());
-  std::FILE* out = std::fopen("/dev/null", "w");
+  for (int i = 0; i < lines; ++i) std::fprintf(in, "%s\n", texts[static_cast<std::size_t>(i) % texts.size()].c_str());
+  return in;
+}
+
+// This thread's processor nanoseconds for one --batch run over `in` from its start.
+double BatchNanoseconds(const char* mode, std::FILE* in, std::FILE* out, benchmark::State& state) {
   const char* argv[] = {"baroalt-cli", mode, "--batch"};
   const auto args = baroalt::cli::PrepareArguments(3, argv);
-  // The floor is measured after every pass over the lines, so that both see
+  std::rewind(in);
+  const double start = ThreadNanoseconds();
+  if (baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, stderr) != 0) state.SkipWithError("failed");
+  return ThreadNanoseconds() - start;
+}
+
+// Lines of the given texts in turn.
+void BM_Batch(benchmark::State& state, const char* mode, const std::vector<std::string>& texts, bool againstFloor) {
+  std::FILE* in = TextsFile(texts, kBatchLines);
+  std::FILE* out = std::fopen("/dev/null", "w");
+  // The floors are measured after every pass over the lines, so that both see
   // the machine at the same speed, which drifts here by half either way.
   double batchNanoseconds = 0.0;
-  double floorNanoseconds = 0.0;
+  PowFloors floors;
   for (auto _ : state) {
-    std::rewind(in);
-    const double start = ThreadNanoseconds();
-    if (baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, stderr) != 0) state.SkipWithError("failed");
-    batchNanoseconds += ThreadNanoseconds() - start;
+    batchNanoseconds += BatchNanoseconds(mode, in, out, state);
     if (againstFloor) {
       state.PauseTiming();
-      floorNanoseconds += PowFloorNanoseconds();
+      floors += PowFloorsNanoseconds();
       state.ResumeTiming();
     }
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kBatchLines);
   if (againstFloor) {
-    const double perLine = batchNanoseconds / static_cast<double>(state.iterations() * kLines);
-    state.counters["x_pow20_floor"] = perLine / (floorNanoseconds / static_cast<double>(state.iterations()));
+    const auto iterations = static_cast<double>(state.iterations());
+    const double perLine = batchNanoseconds / (iterations * kBatchLines);
+    SetFloorCounters(state, perLine, {floors.overlapped / iterations, floors.chained / iterations});
   }
   std::fclose(in);
   std::fclose(out);
@@ -51,8 +64,38 @@ void BM_Batch(benchmark::State& state, const char* mode, const std::vector<std::
 BENCHMARK_CAPTURE(BM_Batch, pressure, "pressure", std::vector<std::string>{"1000"}, false)
     ->Unit(benchmark::kMillisecond);
 // Each line a solve for one of the pressures users give: its time per line over
-// the floor of the 20 power calls a solve makes.
+// the floors of the 20 power calls of the full bisection.
 BENCHMARK_CAPTURE(BM_Batch, altitude, "altitude", UserPressures(), true)->Unit(benchmark::kMillisecond);
+
+// An altitude line against a pressure line, both as users type them, one run
+// after the other in every iteration so that both see the machine at the same
+// speed: altitude_over_pressure, and each line's processor time in ns.
+void BM_AltitudeOverPressure(benchmark::State& state) {
+  std::FILE* pressures = TextsFile(UserPressures(), kBatchLines);
+  std::FILE* altitudes = TextsFile(UserAltitudes(), kBatchLines);
+  std::FILE* out = std::fopen("/dev/null", "w");
+  double altitudeNanoseconds = 0.0;
+  double pressureNanoseconds = 0.0;
+  PowFloors floors;
+  for (auto _ : state) {
+    altitudeNanoseconds += BatchNanoseconds("altitude", pressures, out, state);
+    pressureNanoseconds += BatchNanoseconds("pressure", altitudes, out, state);
+    state.PauseTiming();
+    floors += PowFloorsNanoseconds();
+    state.ResumeTiming();
+  }
+  const double lines = static_cast<double>(state.iterations()) * kBatchLines;
+  state.SetItemsProcessed(state.iterations() * 2 * kBatchLines);
+  state.counters["altitude_over_pressure"] = altitudeNanoseconds / pressureNanoseconds;
+  state.counters["altitude_ns"] = altitudeNanoseconds / lines;
+  state.counters["pressure_ns"] = pressureNanoseconds / lines;
+  const auto iterations = static_cast<double>(state.iterations());
+  SetFloorCounters(state, altitudeNanoseconds / lines, {floors.overlapped / iterations, floors.chained / iterations});
+  state.counters["pressure_x_pow20_overlapped"] = pressureNanoseconds / lines / (floors.overlapped / iterations);
+  state.counters["pressure_x_pow20_chained"] = pressureNanoseconds / lines / (floors.chained / iterations);
+  for (std::FILE* file : {pressures, altitudes, out}) std::fclose(file);
+}
+BENCHMARK(BM_AltitudeOverPressure)->Unit(benchmark::kMillisecond);
 
 constexpr int kPlainLines = 200000;
 
@@ -131,11 +174,12 @@ void BM_BadLineRatio(benchmark::State& state, bool together) {
 BENCHMARK_CAPTURE(BM_BadLineRatio, apart, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BadLineRatio, one_file, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor itself, as lines per second.
-void BM_PowFloorLines(benchmark::State& state) {
-  for (auto _ : state) RunPowFloor();
+// The floors themselves, as lines per second.
+void BM_PowFloorLines(benchmark::State& state, void (*floor)()) {
+  for (auto _ : state) floor();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PowFloorLines);
+BENCHMARK_CAPTURE(BM_PowFloorLines, overlapped, RunPowFloorOverlapped);
+BENCHMARK_CAPTURE(BM_PowFloorLines, chained, RunPowFloorChained);
 
 }  // namespace

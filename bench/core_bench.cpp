@@ -51,7 +51,7 @@ void BM_CalcPressure(benchmark::State& state) {
 }
 
 // A solve for each of the pressures users give in turn, and its time over the
-// floor of the 20 power calls it makes.
+// floors of the 20 power calls of the full bisection.
 void BM_CalcAltitude(benchmark::State& state) {
   const std::vector<std::string> pressures = UserPressures();
   Window window(state);
@@ -63,14 +63,15 @@ void BM_CalcAltitude(benchmark::State& state) {
     benchmark::DoNotOptimize(window.calculator.CalcAltitude());
   }
   const double took = ThreadNanoseconds() - start;
-  state.counters["x_pow20_floor"] = took / static_cast<double>(state.iterations()) / PowFloorNanoseconds();
+  SetFloorCounters(state, took / static_cast<double>(state.iterations()), PowFloorsNanoseconds());
 }
 BENCHMARK(BM_CalcPressure)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 BENCHMARK(BM_CalcAltitude)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 
-void BM_PowFloor(benchmark::State& state) {
-  for (auto _ : state) RunPowFloor();
+void BM_PowFloor(benchmark::State& state, void (*floor)()) {
+  for (auto _ : state) floor();
 }
-BENCHMARK(BM_PowFloor);
+BENCHMARK_CAPTURE(BM_PowFloor, overlapped, RunPowFloorOverlapped);
+BENCHMARK_CAPTURE(BM_PowFloor, chained, RunPowFloorChained);
 
 }  // namespace

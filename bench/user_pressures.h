@@ -25,3 +25,15 @@ inline std::vector<std::string> UserPressures() {
   }
   return texts;
 }
+
+// Altitudes as users type them, whole metres over the same span as the
+// pressures above (about -350 m to 8000 m), in an order as unpredictable.
+inline std::vector<std::string> UserAltitudes() {
+  constexpr int kCount = 4096;
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> metres(-350, 8000);
+  std::vector<std::string> texts;
+  texts.reserve(kCount);
+  for (int i = 0; i < kCount; ++i) texts.push_back(std::to_string(metres(random)));
+  return texts;
+}

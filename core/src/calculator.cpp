@@ -5,8 +5,10 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "altitude_cell.h"
 #include "baroalt/core/fpu.h"
 #include "baroalt/core/platform.h"
 
@@ -17,8 +19,6 @@ constexpr double kDefaultSeaLevelPressure = 1013.25;
 constexpr double kDefaultSeaLevelTemp = 15.0;
 constexpr double kKelvin = 273.15;
 constexpr double kTolerance = 0.1;
-constexpr double kSolverLow = -10000.0;
-constexpr double kSolverHigh = 10000.0;
 
 // (T0 + lapse * h) / T0 with T0 = seaLevelTemp + 273.15, where long double is
 // double: T0 and the product are carried exactly as pairs of doubles, so that
@@ -230,7 +230,11 @@ inline bool Calculator::SameSign(double a, double b, bool& same) {
   return true;
 }
 
-Outcome<double> Calculator::CalcAltitude() {
+Outcome<double> Calculator::CalcAltitude() { return SolveAltitude(true); }
+
+Outcome<double> Calculator::CalcAltitudeByBisection() { return SolveAltitude(false); }
+
+Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   ReadSwitches();
   ClearFaults();
   if (!ReadAndStore(Field::Pressure, state_.Pressure)) return Failed();
@@ -251,6 +255,24 @@ Outcome<double> Calculator::CalcAltitude() {
   if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, !same);
   if (same) {
     return Fault{FaultKind::AltitudeRange, TextMessage(FaultKind::AltitudeRange, fields_.Text(Field::Pressure))};
+  }
+
+  // The bisection's result from the model's inverse and two evaluations,
+  // where they prove it. Not after a residual of exactly 0 at -10000, which
+  // makes every sign test false, so that every midpoint is evaluated, and
+  // what it meets is the answer; nor for --explain, which shows every pass.
+  if (shortcut && atLow != 0.0 && explanation_ == nullptr) {
+    const auto cell = EstimatedCell(
+        {state_.Pressure, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_, exponent_, state_.LapseRate});
+    if (cell) {
+      const auto movesLow = [this, atLow](double x) -> std::optional<bool> {
+        double residual = 0.0;
+        bool moves = false;
+        if (!PressureResidual(x, residual) || !SameSign(residual, atLow, moves)) return std::nullopt;
+        return moves;
+      };
+      if (const auto odd = ProvenOddEnd(*cell, movesLow)) return *odd;
+    }
   }
 
   double lo = kSolverLow;

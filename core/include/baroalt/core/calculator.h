@@ -68,8 +68,14 @@ class Calculator {
   // Pressure in hPa at the altitude field's altitude.
   Outcome<double> CalcPressure();
   // Altitude in metres for the pressure field's pressure, by bisection;
-  // AltitudeRange when the interval holds no root.
+  // AltitudeRange when the interval holds no root. Where the model provably
+  // allows, the bisection's result is found in a few evaluations instead of
+  // its 18.
   Outcome<double> CalcAltitude();
+  // The same by the full bisection, every pass evaluated: what --explain
+  // shows, and what CalcAltitude must agree with to the bit, in its result,
+  // the power's reports, its fault and the state it leaves.
+  Outcome<double> CalcAltitudeByBisection();
   // Sea-level pressure in hPa for the station pressure in the pressure field
   // at the altitude field's altitude: the pressure divided by the model's
   // ratio there. StationPressure for a pressure of 0 or less,
@@ -83,6 +89,7 @@ class Calculator {
   Outcome<double> Compute();
 
  private:
+  Outcome<double> SolveAltitude(bool shortcut);
   // The private steps return false at a fault, which they leave in fault_.
   bool ReadAndStore(Field field, double& into);
   // Store for the computation: `into` keeps its value at a fault.

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: MIT
+// CalcAltitude against the full bisection it shortens: the same double, the
+// same power reports in order, the same error, the same state and fault flags
+// left behind, for every input tried. BAROALT_SOLVE_CHECK=N runs the long check
+// instead of the sample: every one-decimal pressure from 300.0 to 7000.0, N
+// random 17-digit pressures (N / 100 where the model has no range) and the
+// model's own pressures at N / 10 random altitudes (±1 ulp) under each set of
+// options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "baroalt/core/calculator.h"
+#include "baroalt/core/fpu.h"
+#include "baroalt/core/text_fields.h"
+
+namespace baroalt {
+namespace {
+
+// The boxes and the fields they enable; null: the box unchecked.
+struct Options {
+  const char* temperature;
+  const char* seaLevelPressure;
+};
+
+std::string Describe(const Options& options) {
+  return std::string("temperature ") + (options.temperature ? options.temperature : "-") + ", sea level " +
+         (options.seaLevelPressure ? options.seaLevelPressure : "-");
+}
+
+// One window: its fields, its state kept from one computation to the next, and
+// the power's reports of the last one.
+struct Window {
+  explicit Window(const Options& options) {
+    state.StoreConstants();
+    fields.direction = Direction::ToAltitude;
+    fields.temperatureGiven = options.temperature != nullptr;
+    if (options.temperature) fields[Field::Temperature] = options.temperature;
+    fields.seaLevelPressureGiven = options.seaLevelPressure != nullptr;
+    if (options.seaLevelPressure) fields[Field::SeaLevelPressure] = options.seaLevelPressure;
+  }
+
+  TextFields fields;
+  CalculationState state;
+  std::vector<std::string> reports;
+  PowerReport report = [this](const std::string& text) { reports.push_back(text); };
+  DecimalSeparator separator;
+  Calculator calculator{fields, state, separator, report};
+};
+
+// What a solve leaves that anyone can see.
+struct Result {
+  std::uint64_t result = 0;
+  std::string error;  // the fault's kind and message; empty when it solved
+  std::vector<std::string> reports;
+  std::array<std::uint64_t, 8> state{};
+  int flags = 0;
+
+  bool operator==(const Result&) const = default;
+};
+
+std::string Describe(const Result& outcome) {
+  std::string text = outcome.error.empty() ? FormatShortest(std::bit_cast<double>(outcome.result)) : outcome.error;
+  for (const std::string& report : outcome.reports) text += " [" + report + "]";
+  text += " state";
+  for (const std::uint64_t field : outcome.state) text += " " + FormatShortest(std::bit_cast<double>(field));
+  return text + " flags " + std::to_string(outcome.flags);
+}
+
+Result Solve(Window& window, const std::string& pressure, bool byBisection) {
+  window.fields[Field::Pressure] = pressure;
+  window.reports.clear();
+  std::feclearexcept(FE_ALL_EXCEPT);
+  Result outcome;
+  const Outcome<double> altitude =
+      byBisection ? window.calculator.CalcAltitudeByBisection() : window.calculator.CalcAltitude();
+  if (altitude) {
+    outcome.result = std::bit_cast<std::uint64_t>(*altitude);
+  } else {
+    outcome.error = std::to_string(static_cast<int>(altitude.fault().kind)) + " " + altitude.fault().message;
+  }
+  outcome.reports = window.reports;
+  const CalculationState& s = window.state;
+  for (std::size_t i = 0; const double field : {s.Pressure, s.Altitude, s.Temperature, s.Gravity, s.SeaLevelTemp,
+                                                 s.LapseRate, s.SeaLevelPressure, s.GasConstant}) {
+    outcome.state[i++] = std::bit_cast<std::uint64_t>(field);
+  }
+  outcome.flags = std::fetestexcept(kFaultFlags);
+  return outcome;
+}
+
+// Two windows with the same options, one solving as CalcAltitude does and one
+// by the full bisection, each keeping its state from solve to solve.
+class Comparison {
+ public:
+  explicit Comparison(const Options& options) : options_(options), shortcut_(options), bisection_(options) {}
+
+  // Whether both agree on `pressure`; the first few disagreements are failures.
+  bool Same(const std::string& pressure) {
+    const Result expected = Solve(bisection_, pressure, true);
+    const Result actual = Solve(shortcut_, pressure, false);
+    ++solves_;
+    if (expected.error.empty()) ++solved_;
+    if (actual == expected) return true;
+    if (++differences_ <= 5) {
+      ADD_FAILURE() << Describe(options_) << ", pressure '" << pressure << "'\n  bisection: " << Describe(expected)
+                    << "\n  shortcut:  " << Describe(actual);
+    }
+    return false;
+  }
+  int Differences() const { return differences_; }
+  long Solves() const { return solves_; }
+  long Solved() const { return solved_; }
+
+  // The model's pressure at `altitude` under these options, if it has one.
+  std::optional<double> ModelPressure(double altitude) {
+    Window window(options_);
+    window.fields.direction = Direction::ToPressure;
+    window.fields[Field::Altitude] = FormatShortest(altitude);
+    const Outcome<double> pressure = window.calculator.CalcPressure();
+    if (pressure && std::isfinite(*pressure)) return *pressure;
+    return std::nullopt;
+  }
+
+ private:
+  Options options_;
+  Window shortcut_;
+  Window bisection_;
+  int differences_ = 0;
+  long solves_ = 0;
+  long solved_ = 0;
+};
+
+std::string Digits17(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.16e", value);
+  return text;
+}
+
+std::string OneDecimal(long tenths) {
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// Temperatures where nothing can go wrong, where the model faults (T0 at or
+// across 0 inside the interval), and where it is so flat that a residual of
+// exactly 0 spans many grid points; and sea-level pressures of every kind.
+const std::vector<Options>& OptionSets() {
+  static const std::vector<Options> sets = [] {
+    const std::vector<const char*> temperatures = {
+        nullptr, "15",    "-40",    "35",   "-200", "-208.15", "-250", "-273.15", "-300",  "-338.15",
+        "-400",  "1e6",   "1e9",    "-1e9", "1e13", "1e14",    "1e15", "1e16",    "1e17",  "1e18"};
+    const std::vector<const char*> seaLevelPressures = {nullptr, "1013.25", "1",      "0",      "1e-300",
+                                                        "5e-324", "1e300",  "1.7e308", "-1013.25"};
+    std::vector<Options> all;
+    for (const char* temperature : temperatures) {
+      for (const char* seaLevel : seaLevelPressures) all.push_back({temperature, seaLevel});
+    }
+    return all;
+  }();
+  return sets;
+}
+
+// A number from the environment, or `otherwise`.
+long FromEnvironment(const char* name, long otherwise) {
+  const char* given = std::getenv(name);
+  return given && *given ? std::strtol(given, nullptr, 10) : otherwise;
+}
+
+TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
+  // The long check; BAROALT_SOLVE_CHECK_STEP=n takes every n-th tenth there,
+  // for an emulated machine.
+  const long longCheck = FromEnvironment("BAROALT_SOLVE_CHECK", 0);
+  const long randomPressures = longCheck > 0 ? longCheck : 40;
+  const long altitudes = longCheck > 0 ? longCheck / 10 : 20;
+  const long tenthsStep = longCheck > 0 ? std::max(1L, FromEnvironment("BAROALT_SOLVE_CHECK_STEP", 1)) : 1999;
+  long solves = 0;
+  long solved = 0;
+  for (const Options& options : OptionSets()) {
+    SCOPED_TRACE(Describe(options));
+    Comparison comparison(options);
+    std::mt19937_64 random(2026);
+    for (long tenths = 3000; tenths <= 70000; tenths += tenthsStep) comparison.Same(OneDecimal(tenths));
+
+    // Random pressures over the model's range under these options, a little
+    // beyond either end, and over the usual range where the model has none.
+    const std::optional<double> highest = comparison.ModelPressure(-10000.0);
+    const std::optional<double> lowest = comparison.ModelPressure(10000.0);
+    double from = 300.0;
+    double to = 7000.0;
+    double sign = 1.0;
+    // Where the model has no range every solve fails at the range check: a
+    // hundredth of the random pressures there.
+    long count = randomPressures / 100;
+    if (highest && lowest && *highest * *lowest > 0.0 && std::isfinite(*highest / *lowest)) {
+      sign = std::copysign(1.0, *highest);
+      from = std::fmin(std::fabs(*lowest), std::fabs(*highest)) * 0.99;
+      to = std::fmax(std::fabs(*lowest), std::fabs(*highest)) * 1.01;
+      count = randomPressures;
+    }
+    std::uniform_real_distribution<double> logPressure(std::log(from), std::log(to));
+    for (long i = 0; i < count; ++i) comparison.Same(Digits17(sign * std::exp(logPressure(random))));
+
+    // The model's own pressures, and their neighbours, at random altitudes,
+    // half of them grid points: the root at or next to a point the bisection
+    // evaluates.
+    std::uniform_int_distribution<int> gridPoint(1, (1 << 18) - 1);
+    std::uniform_real_distribution<double> altitude(-10000.0, 10000.0);
+    for (long i = 0; i < altitudes; ++i) {
+      const double at = i % 2 == 0 ? -10000.0 + gridPoint(random) * (20000.0 / (1 << 18)) : altitude(random);
+      const std::optional<double> pressure = comparison.ModelPressure(at);
+      if (!pressure) continue;
+      for (const double p : {std::nextafter(*pressure, -HUGE_VAL), *pressure, std::nextafter(*pressure, HUGE_VAL)}) {
+        comparison.Same(FormatShortest(p));
+      }
+    }
+    EXPECT_EQ(comparison.Differences(), 0);
+    solves += comparison.Solves();
+    solved += comparison.Solved();
+  }
+  std::printf("%ld solves compared, %ld of them solved\n", solves, solved);
+}
+
+// The cases that decide how the shortcut must be built.
+TEST(CalcAltitude, AgreesWhereTheResidualIsZeroOrNotANumber) {
+  const struct {
+    Options options;
+    const char* pressure;
+    std::optional<double> result;  // empty: an error
+    const char* error;
+  } cases[] = {
+      // Hundreds of grid points with a residual of exactly 0: a sign change
+      // between two ends is not the bisection's cell there.
+      {{"1e15", nullptr}, "1013.25", -17.0135498046875, ""},
+      // Both range residuals 0, then 0/0 at the first midpoint.
+      {{"-273.15", "1"}, "1.332823269108172e-86", std::nullopt, "不正な浮動小数点数演算命令"},
+      // A residual of 0 everywhere: the bisection walks down to its lowest midpoint.
+      {{nullptr, "0"}, "0", -9999.9237060546875, ""},
+      {{"15", "0"}, "0", -9999.9237060546875, ""},
+      // A residual of 0 at the first midpoint.
+      {{nullptr, nullptr}, "1013.25", -0.0762939453125, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << Describe(c.options) << ", pressure " << c.pressure);
+    Comparison comparison(c.options);
+    EXPECT_TRUE(comparison.Same(c.pressure));
+    Window window(c.options);
+    window.fields[Field::Pressure] = c.pressure;
+    const Outcome<double> altitude = window.calculator.CalcAltitude();
+    ASSERT_EQ(static_cast<bool>(altitude), c.result.has_value());
+    if (c.result) {
+      EXPECT_EQ(*altitude, *c.result);
+    } else {
+      EXPECT_EQ(altitude.fault().kind, FaultKind::InvalidOperation);
+      EXPECT_EQ(altitude.fault().message, c.error);
+    }
+  }
+}
+
+// --explain shows every pass, so it takes the full bisection.
+TEST(CalcAltitude, AnExplanationSeesEveryPass) {
+  struct Passes final : Explanation {
+    void Value(std::string_view, long double) override {}
+    void Evaluation(double) override { ++evaluations; }
+    void Range(double, double, double, double, bool) override {}
+    void Pass(int, double, double, double, double, double, bool) override { ++passes; }
+    int evaluations = 0;
+    int passes = 0;
+  } passes;
+  Window window({"15", nullptr});
+  window.fields[Field::Pressure] = "850";
+  Calculator explained(window.fields, window.state, window.separator, window.report, &passes);
+  EXPECT_EQ(*explained.CalcAltitude(), 1506.7291259765625);
+  EXPECT_EQ(passes.evaluations, 20);
+  EXPECT_EQ(passes.passes, 18);
+}
+
+}  // namespace
+}  // namespace baroalt
