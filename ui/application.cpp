@@ -26,6 +26,7 @@
 #include "baroalt/core/version.h"
 #include "baroalt/locale/system_separator.h"
 #include "baroalt/ui/accessible.h"
+#include "baroalt/ui/style.h"
 #include "baroalt/ui/tform1.h"
 
 TApplication* Application = nullptr;
@@ -161,6 +162,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(NoArguments(argc), argv
   qt_.setProperty("productVersion", QStringLiteral(BAROALT_PRODUCT_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral(BAROALT_APP_ID));
   InstallAccessibleInterfaces();
+  // Every window's controls, the error box's OK too, with the same edges and focus ring.
+  QApplication::setStyle(NewShownStyle());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/baroalt/icon-32.png")));
   // Every window of the program, message boxes too, in the window's font.
   QApplication::setFont(DesignFont());

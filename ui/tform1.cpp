@@ -10,17 +10,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
-#include <QPen>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyleOption>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 
 #include "baroalt/ui/accessible.h"
 #include "baroalt/ui/application.h"
+#include "baroalt/ui/style.h"
 #include "ui_tform1.h"
 
 TForm1* Form1 = nullptr;
@@ -28,52 +25,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QColor kYellow(0xFF, 0xFF, 0x00);
-
-// WCAG's relative luminance and contrast ratio.
-double Luminance(const QColor& colour) {
-  const auto channel = [](double value) {
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// Draws the focus of the controls it styles whether the focus came by
-// keyboard or not (the base style shows it only after a Tab), as a ring round
-// the button that stands out from the face around it on any theme: the
-// theme's highlight where it is plainly different from the face, else the
-// button's text colour.
-class FocusShownStyle final : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    if (element == CE_PushButton && (option->state & State_HasFocus)) {
-      QStyleOptionButton shown = *qstyleoption_cast<const QStyleOptionButton*>(option);
-      shown.state |= State_KeyboardFocusChange;
-      QProxyStyle::drawControl(element, &shown, painter, widget);
-      const QColor face = option->palette.color(QPalette::Button);
-      const QColor highlight = option->palette.color(QPalette::Highlight);
-      const QColor ring = Contrast(highlight, face) >= 4.5 ? highlight : option->palette.color(QPalette::ButtonText);
-      painter->save();
-      painter->setRenderHint(QPainter::Antialiasing, false);
-      painter->setPen(QPen(ring, kRingWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-      painter->setBrush(Qt::NoBrush);
-      painter->drawRect(QRectF(option->rect).adjusted(kRingWidth / 2.0, kRingWidth / 2.0, -kRingWidth / 2.0,
-                                                      -kRingWidth / 2.0));
-      painter->restore();
-      return;
-    }
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-
- private:
-  static constexpr int kRingWidth = 2;
-};
 
 }  // namespace
 
@@ -95,10 +46,6 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   radioGroup_->addButton(ui_->RadioGroup1Item1, 1);
   PaintFace();
   setAutoFillBackground(true);
-
-  auto* focusStyle = new FocusShownStyle();
-  focusStyle->setParent(this);
-  ui_->Button1->setStyle(focusStyle);
 
   announcer_ = new Announcer(this);
   for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) field->installEventFilter(this);
@@ -237,15 +184,14 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
     colors.setColor(QPalette::Base, kYellow);
     colors.setColor(QPalette::Text, Qt::black);
   } else {
-    // Disabled, a field takes the window's face and a dimmed text, as on the
-    // light theme: some dark themes give disabled fields the enabled colours.
+    // Disabled, a field takes the window's face and a dimmed text, still
+    // legible (its glyphs' cores 4.5:1 or more), as on the light theme: some dark themes give disabled
+    // fields the enabled colours.
     const QPalette theme = QGuiApplication::palette();
     const QColor face = theme.color(QPalette::Button);
-    const QColor text = theme.color(QPalette::Active, QPalette::Text);
     colors.setColor(QPalette::Disabled, QPalette::Base, face);
     colors.setColor(QPalette::Disabled, QPalette::Text,
-                    QColor::fromRgbF((text.redF() + face.redF()) / 2, (text.greenF() + face.greenF()) / 2,
-                                     (text.blueF() + face.blueF()) / 2));
+                    StandingOut(face, theme.color(QPalette::Active, QPalette::Text), 5.5));
   }
   edit->setPalette(colors);
 }
