@@ -6,11 +6,21 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
 #include <QVariant>
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kControllerProperty = "baroalt_controller";
+
+QWidget* ControllerOf(const QWidget* field) {
+  return qobject_cast<QWidget*>(field->property(kControllerProperty).value<QObject*>());
+}
 
 // A line edit as screen readers read it. Qt's own answers the text-attribute
 // query with an empty run (Qt 6.4), and a reader that clips the line by that
@@ -43,9 +53,22 @@ class FieldAccessible final : public QAccessibleWidget,
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.readOnly = Edit()->isReadOnly();
-    state.editable = !Edit()->isReadOnly();
+    // Nobody can type into a disabled field.
+    state.editable = !Edit()->isReadOnly() && Edit()->isEnabled();
     state.selectableText = true;
     return state;
+  }
+
+  // The check box that enables the field, if any, controls it.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    if (match & QAccessible::Controller) {
+      if (QWidget* box = ControllerOf(Edit())) {
+        relations.append({QAccessible::queryAccessibleInterface(box), QAccessible::Controller});
+      }
+    }
+    return relations;
   }
 
   // The text.
@@ -117,6 +140,53 @@ class FieldAccessible final : public QAccessibleWidget,
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// A radio button as Qt's own interface gives it, but not labelled by its
+// group's caption: screen readers already say the group when the focus
+// enters it, and would say its caption twice.
+class RadioAccessible final : public QAccessibleWidget {
+ public:
+  explicit RadioAccessible(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {
+    addControllingSignal(QStringLiteral("toggled(bool)"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) {
+      const QString name = widget()->accessibleName();
+      return name.isEmpty() ? QString(Button()->text()).remove(QLatin1Char('&')) : name;
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = Button()->isChecked();
+    return state;
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    relations.removeIf([this](const QPair<QAccessibleInterface*, QAccessible::Relation>& relation) {
+      return relation.second == QAccessible::Label && relation.first->object() == widget()->parentWidget() &&
+             qobject_cast<QGroupBox*>(widget()->parentWidget());
+    });
+    return relations;
+  }
+
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      Button()->click();
+    } else {
+      QAccessibleWidget::doAction(name);
+    }
+  }
+
+ private:
+  QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
 // A notification of the application's, in none of its windows.
 class AnnouncerAccessible final : public QAccessibleObject {
  public:
@@ -135,10 +205,39 @@ class AnnouncerAccessible final : public QAccessibleObject {
 QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
   if (className == QLatin1String("QLineEdit")) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
+  } else if (className == QLatin1String("QRadioButton")) {
+    if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccessible(button);
   } else if (className == QLatin1String(Announcer::staticMetaObject.className())) {
     if (auto* announcer = qobject_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
   }
   return nullptr;
+}
+
+// A field's selection and caret are told only while it has the focus that
+// screen readers know of. Qt selects a field's text before it tells of the
+// focus, and clears the selection after the focus has gone, so a reader would
+// say the value twice on the way in ("0 selected") and "Text unselected" on
+// the way out.
+QPointer<QObject> toldFocus;
+
+void PassOn(QAccessibleEvent* event);
+
+void TellReaders(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  if (type == QAccessible::Focus) toldFocus = event->object();
+  if ((type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) &&
+      qobject_cast<QLineEdit*>(event->object()) &&
+      (event->object() != toldFocus.data() || event->object() != QApplication::focusWidget())) {
+    return;
+  }
+  PassOn(event);
+}
+
+// To the platform's bridge, which Qt calls when no handler is installed.
+void PassOn(QAccessibleEvent* event) {
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(TellReaders);
 }
 
 }  // namespace
@@ -147,9 +246,14 @@ void InstallAccessibleInterfaces() {
   static const bool installed = [] {
     // Asked before the ones Qt installed with the application object.
     QAccessible::installFactory(OwnInterfaces);
+    QAccessible::installUpdateHandler(TellReaders);
     return true;
   }();
   (void)installed;
+}
+
+void SetController(QWidget* field, QAbstractButton* box) {
+  field->setProperty(kControllerProperty, QVariant::fromValue(static_cast<QObject*>(box)));
 }
 
 Announcer::Announcer(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("baroalt_announcer")); }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -57,8 +58,12 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   connect(radioGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) Guard([this] { RadioGroup1Click(); });
   });
-  connect(ui_->CheckBox1, &QCheckBox::toggled, this, [this] { Guard([this] { CheckBox1Click(); }); });
-  connect(ui_->CheckBox2, &QCheckBox::toggled, this, [this] { Guard([this] { CheckBox2Click(); }); });
+  // Each box's handler is received by the field it enables: that is whom
+  // screen readers hear the box control.
+  connect(ui_->CheckBox1, &QCheckBox::toggled, ui_->Edit4, [this] { Guard([this] { CheckBox1Click(); }); });
+  connect(ui_->CheckBox2, &QCheckBox::toggled, ui_->Edit2, [this] { Guard([this] { CheckBox2Click(); }); });
+  SetController(ui_->Edit4, ui_->CheckBox1);
+  SetController(ui_->Edit2, ui_->CheckBox2);
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 }
 
@@ -96,9 +101,25 @@ void TForm1::RadioGroup1Click() {
   DescribeForScreenReaders();
 }
 
-void TForm1::CheckBox1Click() { ui_->Edit4->setEnabled(ui_->CheckBox1->isChecked()); }
+void TForm1::CheckBox1Click() {
+  ui_->Edit4->setEnabled(ui_->CheckBox1->isChecked());
+  AnnounceAvailability(ui_->Edit4);
+}
 
-void TForm1::CheckBox2Click() { ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked()); }
+void TForm1::CheckBox2Click() {
+  ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked());
+  AnnounceAvailability(ui_->Edit2);
+}
+
+// A screen reader says only the box's new state; the field it enables or
+// disables is told by name.
+// After the box's new state, which a reader tells first.
+void TForm1::AnnounceAvailability(const QLineEdit* field) {
+  const QString text =
+      field->accessibleName() + (field->isEnabled() ? QStringLiteral(" 利用可能") : QStringLiteral(" 利用不可"));
+  QMetaObject::invokeMethod(announcer_, [announcer = announcer_, text] { announcer->Announce(text); },
+                            Qt::QueuedConnection);
+}
 
 void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
@@ -207,6 +228,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 // Shift+F10 opens a field's menu, as the Menu key does, where the caret is.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ContextMenu) {
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+      ShowFieldMenu(field, static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* field = qobject_cast<QLineEdit*>(watched);
@@ -218,6 +245,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// The field's own menu, its items' shortcuts given as shortcuts rather than
+// as the end of their text, which screen readers would read as one name
+// ("元に戻す(U)<TAB>Ctrl+Z"); drawn the same.
+void TForm1::ShowFieldMenu(QLineEdit* field, const QPoint& at) {
+  std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+  for (QAction* action : menu->actions()) {
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0) continue;
+    action->setText(text.left(tab));
+    action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText));
+  }
+  menu->setAccessibleName(field->accessibleName());
+  menu->exec(at);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
