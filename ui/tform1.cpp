@@ -251,7 +251,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // as the end of their text, which screen readers would read as one name
 // ("元に戻す(U)<TAB>Ctrl+Z"); drawn the same.
 void TForm1::ShowFieldMenu(QLineEdit* field, const QPoint& at) {
-  std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+  QMenu* menu = field->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
   for (QAction* action : menu->actions()) {
     const QString text = action->text();
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
@@ -260,7 +261,7 @@ void TForm1::ShowFieldMenu(QLineEdit* field, const QPoint& at) {
     action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText));
   }
   menu->setAccessibleName(field->accessibleName());
-  menu->exec(at);
+  menu->popup(at);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
