@@ -5,17 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <string_view>
 
-#include "baroalt/core/calculator.h"
-#include "baroalt/core/exceptions.h"
-#include "baroalt/core/text_fields.h"
 #include "baroalt/core/version.h"
+#include "error_label.h"
 #include "options.h"
+#include "request.h"
+#include "session.h"
 #include "streams.h"
 
 namespace baroalt::cli {
@@ -23,230 +20,6 @@ namespace baroalt::cli {
 namespace {
 
 constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.\n";
-
-// What goes before a computation's messages: "line N: ", "operand N: ", or
-// nothing. Made into text only when there is a message, not for every line.
-struct Label {
-  const char* kind = nullptr;
-  unsigned long long number = 0;
-};
-
-Quantity QuantityOf(Edit edit) {
-  switch (edit) {
-    case Edit::Edit1:
-      return Quantity::Altitude;
-    case Edit::Edit2:
-      return Quantity::Temperature;
-    case Edit::Edit3:
-    case Edit::Edit4:
-      break;
-  }
-  return Quantity::Pressure;
-}
-
-// The texts typed, in the core's units; the start-up texts stay as they are.
-TextFields FieldsFor(const Request& request, const DecimalSeparator& separator) {
-  const Units& units = request.units;
-  TextFields fields;
-  fields[Edit::Edit1] = units.FieldText(Quantity::Altitude, request.altitude, separator);  // "0" in any unit
-  fields[Edit::Edit2] =
-      request.temperatureTyped ? units.FieldText(Quantity::Temperature, request.temperature, separator)
-                               : request.temperature;
-  fields[Edit::Edit3] = FieldsOfCommand(request.mode).input == Edit::Edit3 && request.inputGiven
-                            ? units.FieldText(Quantity::Pressure, request.pressure, separator)
-                            : request.pressure;
-  fields[Edit::Edit4] = request.seaLevelPressureGiven
-                            ? units.FieldText(Quantity::Pressure, request.seaLevelPressure, separator)
-                            : request.seaLevelPressure;
-  fields.seaLevelPressureGiven = request.seaLevelPressureGiven;
-  fields.temperatureGiven = request.temperatureGiven;
-  fields.mode = request.mode;  // asked only for the window's modes
-  return fields;
-}
-
-// The shortest text that reads back as the same value: a double's where the
-// value is one, else the extended value's.
-std::string Exact(long double value) {
-  const auto narrow = static_cast<double>(value);
-  if (static_cast<long double>(narrow) == value || value != value) return FormatShortest(narrow);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-// The computations of one run, over one set of fields, as the window keeps
-// them between two presses of its button.
-class Session final : public Explanation {
- public:
-  Session(const Request& request, const DecimalSeparator& separator, Output& output)
-      : request_(request),
-        separator_(separator),
-        fields_(FieldsFor(request, separator)),
-        output_(output),
-        report_([this](const std::string& text) { Complain(text); }),
-        calculator_(fields_, state_, separator_, report_, request.explain ? this : nullptr) {
-    state_.StoreConstants();
-  }
-
-  // One computation with `input` as the input field's text (or the request's
-  // own texts when null). `label` goes before its messages; a listed input
-  // (a line or an operand) has an output line also when it fails. False when
-  // it failed.
-  bool Compute(const std::string* input, Label label, bool listed) {
-    const CommandFields command = FieldsOfCommand(request_.mode);
-    const Units& units = request_.units;
-    label_ = label;
-    if (input != nullptr && NotANumberFirst(*input)) {
-      Complain(WithFullStop(NotANumberMessage(*input)));
-      if (listed) output_.Line("");
-      return false;
-    }
-    if (input != nullptr && units.Plain()) {
-      fields_.SetText(command.input, *input);
-    } else if (input != nullptr) {
-      fields_.SetText(command.input, units.FieldText(command.inputQuantity, *input, separator_));
-    }
-    explanation_.clear();
-    bool computed = false;
-    std::string shown;
-    try {
-      if (ByValue()) {
-        const double value = units.Result(command.result, Calculate(calculator_));
-        if (request_.raw) output_.Line(FormatShortest(value));
-        if (!units.Plain() && request_.explain) Explain(2, units.Name(command.result), FormatShortest(value));
-        if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
-        if (!request_.raw) output_.Line(shown);
-      } else {
-        calculator_.Compute();
-        shown = fields_.Text(FieldsOfMode(request_.mode).output);
-        output_.Line(shown);
-      }
-      computed = true;
-    } catch (const Exception& error) {
-      Complain(WithFullStop(units.Message(error, input ? *input : request_.pressure, request_.altitude, separator_)));
-      if (listed) output_.Line("");
-    }
-    if (request_.explain) {
-      if (computed) Explain(2, "shown", shown);
-      output_.Text(explanation_);
-    }
-    return computed;
-  }
-
-  // A listed input that cannot be computed at all.
-  void Fail(Label label, const std::string& text) {
-    label_ = label;
-    Complain(text);
-    output_.Line("");
-  }
-
-  // What --explain prints: one value a line, indented under the result, as
-  // "name value"; the values of a residual evaluation indented once more.
-  void Value(std::string_view name, long double value) override {
-    Explain(inEvaluation_ ? 4 : 2, name, Exact(value));
-    if (name == "residual") inEvaluation_ = false;
-  }
-  void Evaluation(double x) override {
-    Explain(2, "evaluate", FormatShortest(x));
-    inEvaluation_ = true;
-  }
-  void Range(double lo, double residualLo, double hi, double residualHi, bool root) override {
-    Explain(2, "range", "lo " + FormatShortest(lo) + " residual_lo " + FormatShortest(residualLo) + " hi " +
-                            FormatShortest(hi) + " residual_hi " + FormatShortest(residualHi) +
-                            (root ? " root inside" : " root outside"));
-  }
-  void Pass(int pass, double lo, double mid, double hi, double residualLo, double residualMid,
-            bool movedLo) override {
-    Explain(2, "pass",
-            std::to_string(pass) + " lo " + FormatShortest(lo) + " mid " + FormatShortest(mid) + " hi " +
-                FormatShortest(hi) + " residual_lo " + FormatShortest(residualLo) + " residual_mid " +
-                FormatShortest(residualMid) + (movedLo ? " set lo" : " set hi"));
-  }
-
- private:
-  // Whether the result is computed as a value and shown here rather than by
-  // the window's compute command: unrounded, in another unit, or the
-  // sea-level pressure, which the window does not compute.
-  bool ByValue() const { return request_.raw || request_.mode == kSeaLevelMode || !request_.units.Plain(); }
-
-  // The command's result, unrounded: the window's mode's, or the sea-level
-  // pressure.
-  double Calculate(Calculator& calculator) const {
-    return request_.mode == kSeaLevelMode ? calculator.CalcSeaLevelPressure() : calculator.Calculate();
-  }
-
-  // Whether `input` fails as the first error of its computation because it is
-  // not a number; then the computation is skipped, since an exception costs
-  // many times a good line. Only where that is certain: the fields read
-  // before the input are the same in every computation, so one trial with a
-  // text that is no field's decides for the whole run. Not with --explain,
-  // which shows what was read before the failure.
-  bool NotANumberFirst(const std::string& input) {
-    if (request_.explain || TryReadField(input, separator_)) return false;
-    if (!inputFailsFirst_) {
-      std::string marker = "x";
-      for (const std::string& text : fields_.Texts()) {
-        if (text.size() >= marker.size()) marker.assign(text.size() + 1, 'x');
-      }
-      TextFields trialFields = fields_;
-      trialFields.SetText(FieldsOfCommand(request_.mode).input, marker);
-      CalculationState trialState;
-      trialState.StoreConstants();
-      const PowerReport silent = [](const std::string&) {};
-      Calculator trial(trialFields, trialState, separator_, silent);
-      inputFailsFirst_ = false;
-      try {
-        if (ByValue()) {
-          Calculate(trial);
-        } else {
-          trial.Compute();
-        }
-      } catch (const Exception& error) {
-        inputFailsFirst_ = error.Message() == NotANumberMessage(marker);
-      }
-    }
-    return *inputFailsFirst_;
-  }
-
-  // A value's line, with the separator the program reads in this locale, so
-  // that every value of an explanation reads back as the number it names.
-  void Explain(std::size_t indent, std::string_view name, std::string_view value) {
-    explanation_.append(indent, ' ');
-    explanation_ += name;
-    explanation_ += ' ';
-    const std::string_view separator = separator_.View();
-    for (const char c : value) {
-      if (c == '.') {
-        explanation_ += separator;
-      } else {
-        explanation_ += c;
-      }
-    }
-    explanation_ += '\n';
-  }
-
-  void Complain(const std::string& text) {
-    if (label_.kind == nullptr) {
-      output_.Message({}, text);
-      return;
-    }
-    char prefix[48];
-    const int length = std::snprintf(prefix, sizeof prefix, "%s %llu: ", label_.kind, label_.number);
-    output_.Message(std::string_view(prefix, static_cast<std::size_t>(length)), text);
-  }
-
-  const Request& request_;
-  DecimalSeparator separator_;
-  TextFields fields_;
-  CalculationState state_;
-  Output& output_;
-  PowerReport report_;
-  Calculator calculator_;
-  Label label_;
-  std::string explanation_;
-  bool inEvaluation_ = false;
-  std::optional<bool> inputFailsFirst_;
-};
 
 // Every line of the input as the input field's text; numbers the lines on
 // from `lineNumber`. False when any failed.
@@ -335,12 +108,6 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
 }
 
 }  // namespace
-
-CommandFields FieldsOfCommand(int mode) {
-  if (mode == kSeaLevelMode) return {Edit::Edit3, Quantity::Pressure, Quantity::Pressure};
-  const ModeFields fields = FieldsOfMode(mode);
-  return {fields.input, QuantityOf(fields.input), QuantityOf(fields.output)};
-}
 
 std::vector<std::string> PrepareArguments(int argc, const char* const* argv) {
   return std::vector<std::string>(argv, argv + argc);

@@ -9,21 +9,21 @@ namespace baroalt::cli {
 
 namespace {
 
-// The commands, each with its mode.
-struct Command {
+// The commands by name.
+struct NamedCommand {
   std::string_view name;
-  int mode;
+  Command command;
 };
 
-constexpr std::array<Command, 3> kCommands = {{
-    {"pressure", 0},
-    {"altitude", 1},
-    {"sea-level", kSeaLevelMode},
+constexpr std::array<NamedCommand, 3> kCommands = {{
+    {"pressure", Command::Pressure},
+    {"altitude", Command::Altitude},
+    {"sea-level", Command::SeaLevel},
 }};
 
-// The commands an option belongs to, one bit a mode.
-constexpr unsigned For(int mode) { return 1u << static_cast<unsigned>(mode); }
-constexpr unsigned kAll = For(0) | For(1) | For(kSeaLevelMode);
+// The commands an option belongs to, one bit a command.
+constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(command); }
+constexpr unsigned kAll = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
 
 // One option: its name, whether it takes a text, and the commands it belongs to.
 struct Option {
@@ -33,11 +33,11 @@ struct Option {
 };
 
 constexpr std::array<Option, 12> kOptions = {{
-    {"--altitude", true, For(0) | For(kSeaLevelMode)},
-    {"--pressure", true, For(1) | For(kSeaLevelMode)},
+    {"--altitude", true, For(Command::Pressure) | For(Command::SeaLevel)},
+    {"--pressure", true, For(Command::Altitude) | For(Command::SeaLevel)},
     {"--temperature", true, kAll},
     {"--no-temperature", false, kAll},
-    {"--sea-level-pressure", true, For(0) | For(1)},
+    {"--sea-level-pressure", true, For(Command::Pressure) | For(Command::Altitude)},
     {"--altitude-unit", true, kAll},
     {"--pressure-unit", true, kAll},
     {"--temperature-unit", true, kAll},
@@ -52,15 +52,17 @@ bool IsOptionWord(std::string_view word) {
          (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
 }
 
-const Option* Find(std::string_view name, int mode) {
+const Option* Find(std::string_view name, Command command) {
   for (const Option& option : kOptions) {
-    if (option.name == name && (option.commands & For(mode)) != 0) return &option;
+    if (option.name == name && (option.commands & For(command)) != 0) return &option;
   }
   return nullptr;
 }
 
 // The option whose text is the command's input, as the input texts are.
-std::string InputOption(int mode) { return FieldsOfCommand(mode).input == Edit::Edit1 ? "--altitude" : "--pressure"; }
+std::string InputOption(Command command) {
+  return FieldsOfCommand(command).input == Field::Altitude ? "--altitude" : "--pressure";
+}
 
 // The unit option's quantity, or false for any other option.
 bool UnitOption(std::string_view name, Quantity& quantity) {
@@ -101,7 +103,7 @@ std::string Set(Request& request, std::string_view name, const std::string& valu
   } else if (name == "--explain") {
     request.explain = true;
   }
-  if (name == InputOption(request.mode)) request.inputGiven = true;
+  if (name == InputOption(request.command)) request.inputGiven = true;
   return "";
 }
 
@@ -116,12 +118,12 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (first == "--help" || first == "-h") return {Asked::Help, "", ""};
   if (first == "--version") return {Asked::Version, "", ""};
   if (IsOptionWord(first)) return Error("unrecognized option '" + first + "'");
-  const Command* command = nullptr;
-  for (const Command& known : kCommands) {
+  const NamedCommand* command = nullptr;
+  for (const NamedCommand& known : kCommands) {
     if (known.name == first) command = &known;
   }
   if (command == nullptr) return Error("unknown command '" + first + "'");
-  request.mode = command->mode;
+  request.command = command->command;
 
   bool optionsEnded = false;
   bool help = false;
@@ -142,7 +144,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = std::string_view(word).substr(0, equals);
-    const Option* option = Find(name, request.mode);
+    const Option* option = Find(name, request.command);
     if (option == nullptr) return Error("unrecognized option '" + word + "'");
     if (!option->valued && equals != std::string::npos) {
       return Error("option '" + std::string(name) + "' doesn't allow an argument");
@@ -161,10 +163,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   }
   if (help) return {Asked::Help, std::string(command->name), ""};
 
-  if (request.mode == kSeaLevelMode && !altitudeGiven) {
+  if (request.command == Command::SeaLevel && !altitudeGiven) {
     return Error("missing option '--altitude' (the station's altitude)");
   }
-  const std::string inputName = InputOption(request.mode);
+  const std::string inputName = InputOption(request.command);
   if (!request.operands.empty() && request.batch) return Error("--batch cannot be used with TEXT operands");
   if (!request.operands.empty() && request.inputGiven) return Error(inputName + " cannot be used with TEXT operands");
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);

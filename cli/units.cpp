@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <span>
 
 namespace baroalt::cli {
@@ -34,6 +33,15 @@ constexpr Unit kTemperatures[] = {
     {"F", 5.0L, 9.0L, -32.0, 0},
     {"K", 1.0L, 1.0L, -273.15, 0},
 };
+
+// Every unit's decimals are ones FormatDecimals can show.
+constexpr bool ShowableDecimals(std::span<const Unit> units) {
+  for (const Unit& unit : units) {
+    if (unit.decimals < 0 || unit.decimals > kMostDecimals) return false;
+  }
+  return true;
+}
+static_assert(ShowableDecimals(kAltitudes) && ShowableDecimals(kPressures) && ShowableDecimals(kTemperatures));
 
 std::span<const Unit> UnitsOf(Quantity quantity) {
   switch (quantity) {
@@ -85,7 +93,7 @@ bool Units::Plain() const {
 std::string Units::FieldText(Quantity quantity, const std::string& typed, const DecimalSeparator& separator) const {
   const Unit& unit = Of(quantity);
   if (Identity(unit)) return typed;
-  const std::optional<long double> value = TryReadField(typed, separator);
+  const Outcome<long double> value = ReadField(typed, separator);
   if (!value) return typed;
   const long double converted = (*value + unit.offset) * unit.numerator / unit.denominator;
   const auto stored = static_cast<double>(converted);
@@ -97,11 +105,13 @@ std::string Units::FieldText(Quantity quantity, const std::string& typed, const 
   return text;
 }
 
-double Units::Result(Quantity quantity, double value) const {
+Outcome<double> Units::Result(Quantity quantity, double value) const {
   const Unit& unit = Of(quantity);
   if (Identity(unit)) return value;
   const auto converted = static_cast<double>(value * unit.denominator / unit.numerator - unit.offset);
-  if (std::isinf(converted) && std::isfinite(value)) throw EOverflow();
+  if (std::isinf(converted) && std::isfinite(value)) {
+    return Fault{FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow))};
+  }
   return converted;
 }
 
@@ -109,26 +119,25 @@ std::string Units::Shown(Quantity quantity, double value, const DecimalSeparator
   return FormatDecimals(value, Of(quantity).decimals, separator);
 }
 
-std::string Units::Message(const Exception& error, const std::string& typedPressure, const std::string& typedAltitude,
-                           const DecimalSeparator& separator) const {
+void Units::Reword(Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
+                   const DecimalSeparator& separator) const {
   const Unit& altitude = Of(Quantity::Altitude);
   const Unit& pressure = Of(Quantity::Pressure);
-  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return error.Message();
+  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return;
+  if (fault.kind != FaultKind::AltitudeRange && fault.kind != FaultKind::StationPressure &&
+      fault.kind != FaultKind::StationAltitude) {
+    return;
+  }
   // The solver's interval in the altitude unit; in feet with one decimal, as
   // 32808 ft would still be inside.
   const int decimals = &altitude == &kAltitudes[0] ? 0 : 1;
-  const std::string a = " " + std::string(altitude.name);
-  const std::string reach = FormatDecimals(Result(Quantity::Altitude, -10000.0), decimals, separator) + a + " から " +
-                            FormatDecimals(Result(Quantity::Altitude, 10000.0), decimals, separator) + a;
-  const std::string p = std::string(pressure.name);
-  if (dynamic_cast<const EAltitudeRange*>(&error)) {
-    return "'" + typedPressure + "' " + p + " に対応する海抜は " + reach + " の範囲外です";
-  }
-  if (dynamic_cast<const EStationPressure*>(&error)) return "気圧 '" + typedPressure + "' " + p + " は 0 以下です";
-  if (dynamic_cast<const EStationAltitude*>(&error)) {
-    return "海抜 '" + typedAltitude + "'" + a + " は " + reach + " の範囲外です";
-  }
-  return error.Message();
+  RangeWords words;
+  words.pressureUnit = pressure.name;
+  words.altitudeUnit = altitude.name;
+  words.low = FormatDecimals(*Result(Quantity::Altitude, -10000.0), decimals, separator);
+  words.high = FormatDecimals(*Result(Quantity::Altitude, 10000.0), decimals, separator);
+  fault.message =
+      TextMessage(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, words);
 }
 
 }  // namespace baroalt::cli

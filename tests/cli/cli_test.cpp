@@ -25,6 +25,14 @@ Outcome Companion(std::vector<const char*> words, const std::optional<std::strin
   return harness::RunCompanion(std::move(words), input, separator);
 }
 
+// A table row's words, as a failing row names itself.
+template <class Words>
+std::string Named(const Words& words) {
+  std::string named = "baroalt-cli";
+  for (const auto& word : words) (named += ' ') += word;
+  return named;
+}
+
 TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
   const struct {
     std::vector<const char*> words;
@@ -49,9 +57,9 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
-    EXPECT_EQ(outcome.out, c.out) << c.words.back();
-    EXPECT_EQ(outcome.err, "") << c.words.back();
-    EXPECT_EQ(outcome.status, 0) << c.words.back();
+    EXPECT_EQ(outcome.out, c.out) << Named(c.words);
+    EXPECT_EQ(outcome.err, "") << Named(c.words);
+    EXPECT_EQ(outcome.status, 0) << Named(c.words);
   }
 }
 
@@ -87,9 +95,9 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
-    EXPECT_EQ(outcome.err, c.err) << c.words.back();
-    EXPECT_EQ(outcome.out, "") << c.words.back();
-    EXPECT_EQ(outcome.status, 1) << c.words.back();
+    EXPECT_EQ(outcome.err, c.err) << Named(c.words);
+    EXPECT_EQ(outcome.out, "") << Named(c.words);
+    EXPECT_EQ(outcome.status, 1) << Named(c.words);
   }
 }
 
@@ -163,9 +171,9 @@ TEST(Companion, OperandsAreInputTextsInOrder) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, c.input);
-    EXPECT_EQ(outcome.out, c.out) << c.words.back();
-    EXPECT_EQ(outcome.err, c.err) << c.words.back();
-    EXPECT_EQ(outcome.status, c.status) << c.words.back();
+    EXPECT_EQ(outcome.out, c.out) << Named(c.words);
+    EXPECT_EQ(outcome.err, c.err) << Named(c.words);
+    EXPECT_EQ(outcome.status, c.status) << Named(c.words);
   }
 }
 
@@ -327,7 +335,7 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
     const Outcome once = Companion(c.same);
     EXPECT_EQ(repeated.status, 0) << repeated.err;
     EXPECT_EQ(repeated.err, "");
-    EXPECT_EQ(repeated.out, once.out) << c.words[2];
+    EXPECT_EQ(repeated.out, once.out) << Named(c.words);
   }
   const Outcome help = Companion({"pressure", "1000", "-h"});
   EXPECT_EQ(help.status, 0);
@@ -361,7 +369,7 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input));
-    EXPECT_EQ(outcome.err, c.err) << c.words.back();
+    EXPECT_EQ(outcome.err, c.err) << Named(c.words);
     EXPECT_EQ(outcome.status, 1);
   }
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,7 +12,9 @@
 #include <vector>
 
 #include "baroalt/cli/cli.h"
+#include "baroalt/core/platform.h"
 #include "companion_run.h"
+#include "../ulps.h"
 
 namespace baroalt::cli {
 namespace {
@@ -41,12 +42,6 @@ double RawResult(const std::vector<std::string>& words) {
   std::vector<std::string> raw = words;
   raw.push_back("--raw");
   return std::stod(Result(raw));
-}
-
-std::uint64_t UlpsApart(double a, double b) {
-  const auto x = std::bit_cast<std::uint64_t>(a);
-  const auto y = std::bit_cast<std::uint64_t>(b);
-  return x > y ? x - y : y - x;
 }
 
 // Published standard-atmosphere values (pressure altitude tables), with the
@@ -130,7 +125,7 @@ TEST(Units, TypedPressuresAreConvertedWithTheExactFactors) {
     ASSERT_NE(at, std::string::npos) << explained.out;
     const double read = std::stod(explained.out.substr(at + label.size()));
     const double exact = std::stod(c.hectopascals);
-    if (std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits) {
+    if (kWideLongDouble) {
       EXPECT_EQ(FormatShortest(read), FormatShortest(exact)) << c.unit;
     } else {
       EXPECT_LE(std::fabs(read - exact), std::nextafter(exact, INFINITY) - exact) << c.unit;

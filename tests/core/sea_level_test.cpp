@@ -12,6 +12,7 @@
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 #include "baroalt/core/text_fields.h"
+#include "../ulps.h"
 
 namespace baroalt {
 namespace {
@@ -20,17 +21,22 @@ namespace {
 struct Station {
   Station(const std::string& pressure, const std::string& altitude, const char* temperature) {
     state.StoreConstants();
-    fields[Edit::Edit3] = pressure;
-    fields[Edit::Edit1] = altitude;
+    fields[Field::Pressure] = pressure;
+    fields[Field::Altitude] = altitude;
     fields.temperatureGiven = temperature != nullptr;
-    if (temperature) fields[Edit::Edit2] = temperature;
+    if (temperature) fields[Field::Temperature] = temperature;
   }
-  double SeaLevel() { return Calculator(fields, state, separator, report).CalcSeaLevelPressure(); }
+  double SeaLevel() { return Raised(Calculator(fields, state, separator, report).CalcSeaLevelPressure()); }
   // The pressure conversion at the station's altitude with `seaLevel` given.
   double PressureWith(double seaLevel) {
     fields.seaLevelPressureGiven = true;
-    fields[Edit::Edit4] = FormatShortest(seaLevel);
-    return Calculator(fields, state, separator, report).CalcPressure();
+    fields[Field::SeaLevelPressure] = FormatShortest(seaLevel);
+    return Raised(Calculator(fields, state, separator, report).CalcPressure());
+  }
+  // The result, or the fault raised as the window raises it.
+  static double Raised(const Outcome<double>& result) {
+    if (!result) Raise(result.fault());
+    return *result;
   }
 
   DecimalSeparator separator;
@@ -39,13 +45,6 @@ struct Station {
   std::vector<std::string> reports;
   PowerReport report = [this](const std::string& text) { reports.push_back(text); };
 };
-
-// How many doubles lie between two positive ones.
-std::uint64_t UlpsApart(double a, double b) {
-  const auto x = std::bit_cast<std::uint64_t>(a);
-  const auto y = std::bit_cast<std::uint64_t>(b);
-  return x > y ? x - y : y - x;
-}
 
 TEST(CalcSeaLevelPressure, TheAnswerGivenToThePressureConversionGivesTheStationPressureBack) {
   std::mt19937_64 random(18);
@@ -85,7 +84,7 @@ TEST(CalcSeaLevelPressure, UndoesThePressureConversion) {
   for (const auto& c : cases) {
     Station station("", c.altitude, c.temperature);
     const double pressure = station.PressureWith(c.seaLevel);
-    station.fields[Edit::Edit3] = FormatShortest(pressure);
+    station.fields[Field::Pressure] = FormatShortest(pressure);
     EXPECT_LE(UlpsApart(station.SeaLevel(), c.seaLevel), 1u) << c.altitude << " m, " << pressure << " hPa";
   }
   // At 0 m the ratio is exactly 1, and the station pressure is the answer.
@@ -97,7 +96,7 @@ TEST(CalcSeaLevelPressure, UndoesThePressureConversion) {
   // The pressure conversion's 1000 m at 15 degrees C, unrounded and as shown.
   Station shown("901.1483749677807", "1000", "15");
   EXPECT_EQ(FormatResult(shown.SeaLevel(), Picture::OneDecimal, shown.separator), "1013.3");
-  shown.fields[Edit::Edit3] = "901.1";
+  shown.fields[Field::Pressure] = "901.1";
   EXPECT_EQ(FormatResult(shown.SeaLevel(), Picture::OneDecimal, shown.separator), "1013.2");
 }
 
@@ -126,13 +125,13 @@ TEST(CalcSeaLevelPressure, RejectsWhatHasNoSeaLevelPressure) {
   // The texts first, in reading order, then the values.
   Station station("p", "a", "t");
   EXPECT_EQ(Fails<EConvertError>(station), "'p' は浮動小数点数ではありません");
-  station.fields[Edit::Edit3] = "0";
+  station.fields[Field::Pressure] = "0";
   EXPECT_EQ(Fails<EConvertError>(station), "'t' は浮動小数点数ではありません");
   station.fields.temperatureGiven = false;  // read all the same
   EXPECT_EQ(Fails<EConvertError>(station), "'t' は浮動小数点数ではありません");
-  station.fields[Edit::Edit2] = "15";
+  station.fields[Field::Temperature] = "15";
   EXPECT_EQ(Fails<EConvertError>(station), "'a' は浮動小数点数ではありません");
-  station.fields[Edit::Edit1] = "20000";
+  station.fields[Field::Altitude] = "20000";
   EXPECT_EQ(Fails<EStationPressure>(station), "気圧 '0' hPa は 0 以下です");
 }
 

@@ -5,44 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "baroalt/cli/units.h"
-#include "baroalt/core/fields.h"
 #include "baroalt/core/number_text.h"
 
 namespace baroalt::cli {
-
-// The command the window has no mode for: a station's sea-level pressure.
-inline constexpr int kSeaLevelMode = 2;
-
-// What a command reads and gives. The window's two modes are the core's to
-// decide; the sea-level command, the companion's own, reads the station
-// pressure into the pressure field and gives a pressure.
-struct CommandFields {
-  Edit input;  // the field the input texts fill
-  Quantity inputQuantity;
-  Quantity result;
-};
-CommandFields FieldsOfCommand(int mode);
-
-// What one run of the companion was asked to do: the window's fields and
-// switches as texts and flags, plus where the input texts come from and how
-// to print.
-struct Request {
-  int mode = 0;  // the window's (see FieldsOfMode), or kSeaLevelMode
-  std::string altitude = "0";
-  std::string temperature = "15";
-  std::string pressure;            // start-up text with the separator in use
-  std::string seaLevelPressure;    // likewise
-  bool temperatureGiven = true;
-  bool seaLevelPressureGiven = false;
-  bool inputGiven = false;         // --altitude or --pressure, whichever is the input
-  std::vector<std::string> operands;  // input texts; "-" stands for stdin's lines
-  bool raw = false;
-  bool batch = false;
-  bool explain = false;
-  Units units;                  // of the texts typed and of the results
-  bool temperatureTyped = false;  // the default "15" stays degrees C in any unit
-};
 
 // The program's words as Run takes them.
 std::vector<std::string> PrepareArguments(int argc, const char* const* argv);

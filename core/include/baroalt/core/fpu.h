@@ -2,23 +2,19 @@
 #pragma once
 
 #include <cfenv>
-#include <limits>
+
+#include "baroalt/core/fault.h"
+#include "baroalt/core/platform.h"
 
 namespace baroalt {
 
 // Floating-point faults stay masked; the calculation clears the flags when it
 // starts and tests them at each store (see Store), so the first fault becomes
-// the matching exception.
+// the computation's fault.
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-// Whether long double reaches beyond the double range (x87 extended, IEEE
-// quad), as the model's intermediate values rely on; on 32-bit ARM it is
-// double itself, and the few places that need the range take another way.
-inline constexpr bool kWideLongDouble =
-    std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent;
-
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BAROALT_X87_STATUS_WORD
 // The model computes in long double, which is the x87 unit here, and its stores
 // to double go through it as well, so its status word holds every fault the
 // model can raise; the C library's SSE work (reading a text, pow) is handled
@@ -36,12 +32,14 @@ inline void ClearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
 inline int RaisedFaults() { return std::fetestexcept(kFaultFlags); }
 #endif
 
-[[noreturn]] void RaiseFault(int flags);
+// The first of the raised `flags` as a fault, clearing the flags: the next
+// computation starts clean, whatever this one left behind.
+Fault FaultOf(int flags);
 
 // Forces `value` to be computed here, before the flags are read, whatever the
 // optimiser would like to move. A register constraint keeps it off the stack.
 inline double Settle(double value) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BAROALT_X87_STATUS_WORD
   asm volatile("" : "+x"(value));
   return value;
 #else
@@ -50,18 +48,17 @@ inline double Settle(double value) {
 #endif
 }
 
-// Rounds an extended value to the double it is stored as, then turns the first
-// fault raised so far (this store's overflow included) into its exception.
+// Rounds an extended value to the double it is stored as; returns the faults
+// raised so far (this store's overflow included), 0 when none.
 // Each fault of the model leaves a NaN or an infinity in the value stored
 // next (0/0, x/0 and overflow give nothing else, and no step between two
 // stores turns one back into a finite number), so a finite value proves no
 // fault and the flags, whose read waits for the x87 unit, are read only
 // otherwise.
-inline double Store(long double value) {
-  const double stored = static_cast<double>(value);
-  if (__builtin_isfinite(stored)) [[likely]] return stored;
-  if (const int raised = (Settle(stored), RaisedFaults())) RaiseFault(raised);
-  return stored;
+inline int Store(long double value, double& stored) {
+  stored = static_cast<double>(value);
+  if (__builtin_isfinite(stored)) [[likely]] return 0;
+  return (stored = Settle(stored), RaisedFaults());
 }
 
 }  // namespace baroalt
