@@ -126,8 +126,13 @@ void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
   const baroalt::Outcome<double> result =
       baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
-  // A fault ends the handler as its exception, which the error display shows.
-  if (!result) baroalt::Raise(result.fault());
+  // A fault ends the handler as its exception, which the error display shows;
+  // screen readers also hear which field it is about.
+  if (!result) {
+    const baroalt::Fault& fault = result.fault();
+    if (fault.field) Application->SetErrorField(EditControl(*fault.field)->accessibleName());
+    baroalt::Raise(fault);
+  }
   AnnounceResult();
 }
 

@@ -429,20 +429,21 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("scrolls");
-    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません." << false;
+    QTest::addColumn<QString>("about");  // the field screen readers hear it is about
+    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません." << false << "海抜";
     QTest::newRow("markup stays text") << 0 << "Edit1" << "<b>1</b>" << "'<b>1</b>' は浮動小数点数ではありません."
-                                       << false;
-    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません." << false;
-    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー." << false;
-    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令." << false;
+                                       << false << "海抜";
+    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません." << false << "気温";
+    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー." << false << "海抜";
+    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令." << false << "";
     QTest::newRow("out of range") << 1 << "Edit3" << "5000"
-                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です." << false;
+                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です." << false << "気圧";
     // No space to wrap at: shown whole all the same, and never beyond the screen;
     // past two thirds of the screen the keys scroll it.
     const QString word = QString(300, QLatin1Char('x'));
-    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません." << false;
+    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません." << false << "海抜";
     const QString huge = QString(20000, QLatin1Char('y'));
-    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません." << true;
+    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません." << true << "海抜";
   }
 
   void errorsShowTheirBoxAndChangeNothing() {
@@ -451,6 +452,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(bool, scrolls);
+    QFETCH(QString, about);
     Radio(mode)->click();
     Edit(field.toUtf8().constData())->setText(Num(text.toUtf8().constData()));
     Edit("Edit2")->setFocus();
@@ -465,6 +467,7 @@ class TForm1Test : public QObject {
     QVERIFY(!boxes[0].hasParent);
     QVERIFY(boxes[0].proportionalFont);  // the window's font, not a fixed-pitch fallback
     QCOMPARE(boxes[0].shown, message);
+    QCOMPARE(boxes[0].description, about.isEmpty() ? message : message + " " + about + "の欄");
     QCOMPARE(boxes[0].copied, message);
     QVERIFY(boxes[0].withinScreen);
     QVERIFY(boxes[0].dependent);
@@ -579,6 +582,69 @@ class TForm1Test : public QObject {
     QVERIFY(output->state().readOnly && !output->state().editable);
     output->editableTextInterface()->replaceText(0, 1, QStringLiteral("9"));
     QCOMPARE(Edit("Edit3")->text(), Num("1013.3"));
+  }
+
+  void screenReadersHearWhatABoxEnablesAndAFieldsMenu() {
+    auto* announcer = Form1->findChild<Announcer*>();
+    QStringList announced;
+    connect(announcer, &Announcer::Announced, this, [&announced](const QString& text) { announced << text; });
+    const struct {
+      const char* box;
+      const char* field;
+      const char* name;
+    } pairs[] = {{"CheckBox1", "Edit4", "海面での気圧"}, {"CheckBox2", "Edit2", "気温"}};
+    for (const auto& pair : pairs) {
+      QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Check(pair.box));
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Edit(pair.field));
+      // The box controls its field (and nothing else), the field is controlled by it.
+      QList<QObject*> controlled;
+      for (const auto& relation : box->relations(QAccessible::Controlled)) controlled << relation.first->object();
+      QCOMPARE(controlled, QList<QObject*>{Edit(pair.field)});
+      QList<QObject*> controllers;
+      for (const auto& relation : field->relations(QAccessible::Controller)) controllers << relation.first->object();
+      QCOMPARE(controllers, QList<QObject*>{Check(pair.box)});
+      // Toggling says the field became available or not; a disabled field is not editable.
+      for (int i = 0; i < 2; ++i) {
+        announced.clear();
+        Check(pair.box)->click();
+        const bool enabled = Edit(pair.field)->isEnabled();
+        QTRY_COMPARE(announced, QStringList{QString::fromUtf8(pair.name) + (enabled ? " 利用可能" : " 利用不可")});
+        QCOMPARE(bool(field->state().editable), enabled);
+        QCOMPARE(bool(field->state().disabled), !enabled);
+      }
+    }
+    // A mode is not labelled by the group's caption, which the group says already.
+    for (int mode : {0, 1}) {
+      QAccessibleInterface* item = QAccessible::queryAccessibleInterface(Radio(mode));
+      QCOMPARE(item->role(), QAccessible::RadioButton);
+      QCOMPARE(item->text(QAccessible::Name), Radio(mode)->text());
+      QCOMPARE(bool(item->state().checked), Radio(mode)->isChecked());
+      QVERIFY(item->relations(QAccessible::Label).isEmpty());
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->findChild<QGroupBox*>("RadioGroup1"))->text(QAccessible::Name),
+             QStringLiteral("計算モード"));
+    // A field's menu: each item's shortcut is its shortcut, not the end of its name.
+    Edit("Edit1")->setFocus();
+    QTest::keyClick(Edit("Edit1"), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+    QStringList names;
+    bool undoShortcut = false;
+    for (int i = 0; i < items->childCount(); ++i) {
+      QAccessibleInterface* item = items->child(i);
+      if (item->role() == QAccessible::Separator) continue;
+      QCOMPARE(item->role(), QAccessible::MenuItem);
+      names << item->text(QAccessible::Name);
+      if (item->text(QAccessible::Name).startsWith(QStringLiteral("元に戻す"))) {
+        undoShortcut = item->text(QAccessible::Accelerator) == QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+        QVERIFY(item->state().disabled);  // nothing to undo yet: greyed
+      }
+    }
+    QVERIFY2(!names.join(QString()).contains(QLatin1Char('\t')), qPrintable(names.join(QStringLiteral(" | "))));
+    QVERIFY(undoShortcut);
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
   }
 
   void everyComputationIsAnnouncedOnce() {
