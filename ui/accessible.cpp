@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QVariant>
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr const char* kControllerProperty = "baroalt_controller";
+constexpr const char* kFieldMenuProperty = "baroalt_field_menu";
 
 QWidget* ControllerOf(const QWidget* field) {
   return qobject_cast<QWidget*>(field->property(kControllerProperty).value<QObject*>());
@@ -187,6 +190,71 @@ class RadioAccessible final : public QAccessibleWidget {
   QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// An item of a field's menu. Qt's own gives screen readers its shortcut as
+// a key binding they take for a mnemonic and do not say; here it is the
+// accelerator ("mnemonic;path;accelerator"), said after the item's name.
+class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuItemAccessible(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  bool isValid() const override { return action_ && menu_; }
+  QObject* object() const override { return action_; }
+  QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (!isValid()) return {};
+    if (kind == QAccessible::Name) return QString(action_->text()).remove(QLatin1Char('&'));
+    if (kind == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+    return {};
+  }
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect area = menu_->actionGeometry(action_);
+    return {menu_->mapToGlobal(area.topLeft()), area.size()};
+  }
+  QAccessible::Role role() const override {
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) return state;
+    state.disabled = !action_->isEnabled();
+    state.invisible = !action_->isVisible();
+    state.focusable = !action_->isSeparator();
+    state.focused = menu_->activeAction() == action_;
+    state.selected = state.focused;
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    return action_ && action_->isEnabled() && !action_->isSeparator() ? QStringList{pressAction()} : QStringList();
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && action_ && action_->isEnabled()) {
+      if (menu_) menu_->close();
+      action_->trigger();
+    }
+  }
+  QStringList keyBindingsForAction(const QString&) const override {
+    const QString accelerator = text(QAccessible::Accelerator);
+    return accelerator.isEmpty() ? QStringList() : QStringList{QString(), QString(), accelerator};
+  }
+
+ private:
+  QPointer<QAction> action_;
+  QPointer<QMenu> menu_;
+};
+
 // A notification of the application's, in none of its windows.
 class AnnouncerAccessible final : public QAccessibleObject {
  public:
@@ -207,6 +275,14 @@ QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
   } else if (className == QLatin1String("QRadioButton")) {
     if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccessible(button);
+  } else if (className == QLatin1String("QAction")) {
+    // Only the items of a field's menu, which the window marks.
+    if (auto* action = qobject_cast<QAction*>(object)) {
+      for (QObject* holder : action->associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(holder);
+        if (menu && menu->property(kFieldMenuProperty).toBool()) return new MenuItemAccessible(action, menu);
+      }
+    }
   } else if (className == QLatin1String(Announcer::staticMetaObject.className())) {
     if (auto* announcer = qobject_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
   }
@@ -251,6 +327,8 @@ void InstallAccessibleInterfaces() {
   }();
   (void)installed;
 }
+
+void MarkFieldMenu(QMenu* menu) { menu->setProperty(kFieldMenuProperty, true); }
 
 void SetController(QWidget* field, QAbstractButton* box) {
   field->setProperty(kControllerProperty, QVariant::fromValue(static_cast<QObject*>(box)));

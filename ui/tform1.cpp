@@ -277,7 +277,18 @@ void TForm1::ShowFieldMenu(QLineEdit* field, const QPoint& at) {
     action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText));
   }
   menu->setAccessibleName(field->accessibleName());
+  MarkFieldMenu(menu);
   menu->popup(at);
+  // Readers do not hear a menu open, and do not know where it stands among
+  // the windows: it is told, then it starts on its first item, as menus
+  // opened from the keyboard do.
+  announcer_->Announce(field->accessibleName() + QStringLiteral(" メニュー"));
+  for (QAction* action : menu->actions()) {
+    if (action->isEnabled() && !action->isSeparator()) {
+      menu->setActiveAction(action);
+      break;
+    }
+  }
 }
 
 void TForm1::showEvent(QShowEvent* event) {

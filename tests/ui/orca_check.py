@@ -157,6 +157,14 @@ try:
             key("Return")
 
 
+    def error_box_back(keys, message, field):
+        """An error box as error_boxes hears it, then the window again."""
+        since = speech.mark()
+        error_boxes(keys, [(message, field)])
+        speech.wait_for(r"^高度・気圧計算 dialog", since, what="the window again")
+        time.sleep(1)
+
+
     # Altitude to pressure: a result, the same again, and the same from the button.
     field_value(["Tab"], "海抜", "0")
     type_text("3000")
@@ -185,9 +193,20 @@ try:
         heard = [phrase for phrase in speech.phrases if re.search(result, phrase)]
         check(len(heard) == times, "%s spoken %d times: %r" % (result, times, heard))
 
+    def settle(quiet=0.8, seconds=10.0):
+        """Until Orca has said nothing new for a while."""
+        deadline = time.monotonic() + seconds
+        heard = speech.mark()
+        quiet_since = time.monotonic()
+        while time.monotonic() < deadline and time.monotonic() - quiet_since < quiet:
+            time.sleep(0.05)
+            if speech.mark() != heard:
+                heard, quiet_since = speech.mark(), time.monotonic()
+
     def one_phrase(keys, name, value, unit):
         """The focus on a field is heard once: its caption, its whole value and
         its unit, with nothing of it before (Orca's key echo aside)."""
+        settle()
         since = speech.mark()
         key(*keys)
         at = speech.wait_for("^" + re.escape(name) + r" (read only )?text\.$", since, what="the focus on " + name)
@@ -197,13 +216,6 @@ try:
         check(not before, "nothing before %s's caption: %r" % (name, before))
         check(speech.after(at, 2) in ([value + " selected.", unit], [value + " selected.", unit + "."]),
               "%s heard as its value %r and unit %r: %r" % (name, value, unit, speech.after(at, 2)))
-
-    def error_box_back(keys, message, field):
-        """An error box as error_boxes hears it, then the window again."""
-        since = speech.mark()
-        error_boxes(keys, [(message, field)])
-        speech.wait_for(r"^高度・気圧計算 dialog", since, what="the window again")
-        time.sleep(1)
 
     def toggled(keys, state, field, available):
         """A box's new state, then the field it enables or disables."""
@@ -243,8 +255,13 @@ try:
     # The field's menu, announced as it opens, its items as menu items.
     since = speech.mark()
     key("shift+F10")
-    speech.wait_for(r"menu", since, what="the menu opening")
-    time.sleep(2)
+    speech.wait_for(r"海面での気圧 メニュー", since, what="the menu opening")
+    # Its items by name, then shortcut.
+    speech.wait_for(r"^元に戻す\(U\) Ctrl\+Z\.?$", since, what="the menu's first item and its shortcut")
+    since = speech.mark()
+    key("Down")
+    speech.wait_for(r"^すべてを選択 Ctrl\+A\.?$", since, what="the next item that can be chosen")
+    settle()
     print("menu heard:", speech.phrases[since:])
     key("Escape")
 
