@@ -6,11 +6,24 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
 #include <QVariant>
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kControllerProperty = "baroalt_controller";
+constexpr const char* kFieldMenuProperty = "baroalt_field_menu";
+
+QWidget* ControllerOf(const QWidget* field) {
+  return qobject_cast<QWidget*>(field->property(kControllerProperty).value<QObject*>());
+}
 
 // A line edit as screen readers read it. Qt's own answers the text-attribute
 // query with an empty run (Qt 6.4), and a reader that clips the line by that
@@ -43,9 +56,22 @@ class FieldAccessible final : public QAccessibleWidget,
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.readOnly = Edit()->isReadOnly();
-    state.editable = !Edit()->isReadOnly();
+    // Nobody can type into a disabled field.
+    state.editable = !Edit()->isReadOnly() && Edit()->isEnabled();
     state.selectableText = true;
     return state;
+  }
+
+  // The check box that enables the field, if any, controls it.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    if (match & QAccessible::Controller) {
+      if (QWidget* box = ControllerOf(Edit())) {
+        relations.append({QAccessible::queryAccessibleInterface(box), QAccessible::Controller});
+      }
+    }
+    return relations;
   }
 
   // The text.
@@ -117,6 +143,118 @@ class FieldAccessible final : public QAccessibleWidget,
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// A radio button as Qt's own interface gives it, but not labelled by its
+// group's caption: screen readers already say the group when the focus
+// enters it, and would say its caption twice.
+class RadioAccessible final : public QAccessibleWidget {
+ public:
+  explicit RadioAccessible(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {
+    addControllingSignal(QStringLiteral("toggled(bool)"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) {
+      const QString name = widget()->accessibleName();
+      return name.isEmpty() ? QString(Button()->text()).remove(QLatin1Char('&')) : name;
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = Button()->isChecked();
+    return state;
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    relations.removeIf([this](const QPair<QAccessibleInterface*, QAccessible::Relation>& relation) {
+      return relation.second == QAccessible::Label && relation.first->object() == widget()->parentWidget() &&
+             qobject_cast<QGroupBox*>(widget()->parentWidget());
+    });
+    return relations;
+  }
+
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      Button()->click();
+    } else {
+      QAccessibleWidget::doAction(name);
+    }
+  }
+
+ private:
+  QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+// An item of a field's menu. Qt's own gives screen readers its shortcut as
+// a key binding they take for a mnemonic and do not say; here it is the
+// accelerator ("mnemonic;path;accelerator"), said after the item's name.
+class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuItemAccessible(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  bool isValid() const override { return action_ && menu_; }
+  QObject* object() const override { return action_; }
+  QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (!isValid()) return {};
+    if (kind == QAccessible::Name) return QString(action_->text()).remove(QLatin1Char('&'));
+    if (kind == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+    return {};
+  }
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect area = menu_->actionGeometry(action_);
+    return {menu_->mapToGlobal(area.topLeft()), area.size()};
+  }
+  QAccessible::Role role() const override {
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) return state;
+    state.disabled = !action_->isEnabled();
+    state.invisible = !action_->isVisible();
+    state.focusable = !action_->isSeparator();
+    state.focused = menu_->activeAction() == action_;
+    state.selected = state.focused;
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    return action_ && action_->isEnabled() && !action_->isSeparator() ? QStringList{pressAction()} : QStringList();
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && action_ && action_->isEnabled()) {
+      if (menu_) menu_->close();
+      action_->trigger();
+    }
+  }
+  QStringList keyBindingsForAction(const QString&) const override {
+    const QString accelerator = text(QAccessible::Accelerator);
+    return accelerator.isEmpty() ? QStringList() : QStringList{QString(), QString(), accelerator};
+  }
+
+ private:
+  QPointer<QAction> action_;
+  QPointer<QMenu> menu_;
+};
+
 // A notification of the application's, in none of its windows.
 class AnnouncerAccessible final : public QAccessibleObject {
  public:
@@ -135,10 +273,47 @@ class AnnouncerAccessible final : public QAccessibleObject {
 QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
   if (className == QLatin1String("QLineEdit")) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
+  } else if (className == QLatin1String("QRadioButton")) {
+    if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccessible(button);
+  } else if (className == QLatin1String("QAction")) {
+    // Only the items of a field's menu, which the window marks.
+    if (auto* action = qobject_cast<QAction*>(object)) {
+      for (QObject* holder : action->associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(holder);
+        if (menu && menu->property(kFieldMenuProperty).toBool()) return new MenuItemAccessible(action, menu);
+      }
+    }
   } else if (className == QLatin1String(Announcer::staticMetaObject.className())) {
     if (auto* announcer = qobject_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
   }
   return nullptr;
+}
+
+// A field's selection and caret are told only while it has the focus that
+// screen readers know of. Qt selects a field's text before it tells of the
+// focus, and clears the selection after the focus has gone, so a reader would
+// say the value twice on the way in ("0 selected") and "Text unselected" on
+// the way out.
+QPointer<QObject> toldFocus;
+
+void PassOn(QAccessibleEvent* event);
+
+void TellReaders(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  if (type == QAccessible::Focus) toldFocus = event->object();
+  if ((type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) &&
+      qobject_cast<QLineEdit*>(event->object()) &&
+      (event->object() != toldFocus.data() || event->object() != QApplication::focusWidget())) {
+    return;
+  }
+  PassOn(event);
+}
+
+// To the platform's bridge, which Qt calls when no handler is installed.
+void PassOn(QAccessibleEvent* event) {
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(TellReaders);
 }
 
 }  // namespace
@@ -147,9 +322,16 @@ void InstallAccessibleInterfaces() {
   static const bool installed = [] {
     // Asked before the ones Qt installed with the application object.
     QAccessible::installFactory(OwnInterfaces);
+    QAccessible::installUpdateHandler(TellReaders);
     return true;
   }();
   (void)installed;
+}
+
+void MarkFieldMenu(QMenu* menu) { menu->setProperty(kFieldMenuProperty, true); }
+
+void SetController(QWidget* field, QAbstractButton* box) {
+  field->setProperty(kControllerProperty, QVariant::fromValue(static_cast<QObject*>(box)));
 }
 
 Announcer::Announcer(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("baroalt_announcer")); }

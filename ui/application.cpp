@@ -22,10 +22,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "baroalt/core/version.h"
 #include "baroalt/locale/system_separator.h"
 #include "baroalt/ui/accessible.h"
+#include "baroalt/ui/style.h"
 #include "baroalt/ui/tform1.h"
 
 TApplication* Application = nullptr;
@@ -43,14 +45,16 @@ int& NoArguments(int& argc) {
 // Ctrl+C copies the exact text.
 class MessageBox final : public QMessageBox {
  public:
-  MessageBox(const QString& title, const QString& text) : QMessageBox(QMessageBox::Critical, title, text, Ok) {
+  // `heard` follows the text for screen readers only.
+  MessageBox(const QString& title, const QString& text, const QString& heard)
+      : QMessageBox(QMessageBox::Critical, title, text, Ok) {
     // The text can hold what the user typed: never read it as markup.
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
     ShowTextWrappedAnywhere(text);
     // Screen readers read an alert's showing labels, or else its description;
     // the label is hidden for the view.
-    setAccessibleDescription(text);
+    setAccessibleDescription(heard.isEmpty() ? text : text + QLatin1Char(' ') + heard);
   }
 
  protected:
@@ -127,10 +131,10 @@ class MessageBox final : public QMessageBox {
 // An application-modal box with no owner; the window that was active gets the
 // focus back afterwards, with or without a window manager. The box stands
 // above that window as its dependent (no taskbar entry of its own).
-void ShowBox(const QString& title, const QString& text, bool raise) {
+void ShowBox(const QString& title, const QString& text, bool raise, const QString& heard = {}) {
   QPointer<QWidget> previous = QApplication::activeWindow();
   QPointer<QWidget> focus = QApplication::focusWidget();
-  MessageBox box(title, text);
+  MessageBox box(title, text, heard);
   if (previous && previous->windowHandle()) {
     box.winId();
     box.windowHandle()->setTransientParent(previous->windowHandle());
@@ -161,6 +165,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(NoArguments(argc), argv
   qt_.setProperty("productVersion", QStringLiteral(BAROALT_PRODUCT_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral(BAROALT_APP_ID));
   InstallAccessibleInterfaces();
+  // Every window's controls, the error box's OK too, with the same edges and focus ring.
+  QApplication::setStyle(NewShownStyle());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/baroalt/icon-32.png")));
   // Every window of the program, message boxes too, in the window's font.
   QApplication::setFont(DesignFont());
@@ -210,19 +216,21 @@ int TApplication::Run() {
 
 void TApplication::HandleException() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  const QString field = std::exchange(errorField_, QString());
   try {
     throw;
   } catch (const baroalt::EAbort&) {
     // Silent by definition.
   } catch (const baroalt::Exception& error) {
-    ShowException(error);
+    ShowException(error, field);
   } catch (...) {
     ShowException(baroalt::Exception(""));
   }
 }
 
-void TApplication::ShowException(const baroalt::Exception& error) {
-  ShowBox(Title(), QString::fromStdString(baroalt::WithFullStop(error.Message())), false);
+void TApplication::ShowException(const baroalt::Exception& error, const QString& field) {
+  ShowBox(Title(), QString::fromStdString(baroalt::WithFullStop(error.Message())), false,
+          field.isEmpty() ? QString() : field + QStringLiteral("の欄"));
 }
 
 void TApplication::ShowPowerError(const std::string& text) { ShowBox(ExeName(), QString::fromStdString(text), true); }

@@ -8,20 +8,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
-#include <QPen>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyleOption>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 
 #include "baroalt/core/exceptions.h"
 #include "baroalt/ui/accessible.h"
 #include "baroalt/ui/application.h"
+#include "baroalt/ui/style.h"
 #include "ui_tform1.h"
 
 TForm1* Form1 = nullptr;
@@ -29,52 +27,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QColor kYellow(0xFF, 0xFF, 0x00);
-
-// WCAG's relative luminance and contrast ratio.
-double Luminance(const QColor& colour) {
-  const auto channel = [](double value) {
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// Draws the focus of the controls it styles whether the focus came by
-// keyboard or not (the base style shows it only after a Tab), as a ring round
-// the button that stands out from the face around it on any theme: the
-// theme's highlight where it is plainly different from the face, else the
-// button's text colour.
-class FocusShownStyle final : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    if (element == CE_PushButton && (option->state & State_HasFocus)) {
-      QStyleOptionButton shown = *qstyleoption_cast<const QStyleOptionButton*>(option);
-      shown.state |= State_KeyboardFocusChange;
-      QProxyStyle::drawControl(element, &shown, painter, widget);
-      const QColor face = option->palette.color(QPalette::Button);
-      const QColor highlight = option->palette.color(QPalette::Highlight);
-      const QColor ring = Contrast(highlight, face) >= 4.5 ? highlight : option->palette.color(QPalette::ButtonText);
-      painter->save();
-      painter->setRenderHint(QPainter::Antialiasing, false);
-      painter->setPen(QPen(ring, kRingWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-      painter->setBrush(Qt::NoBrush);
-      painter->drawRect(QRectF(option->rect).adjusted(kRingWidth / 2.0, kRingWidth / 2.0, -kRingWidth / 2.0,
-                                                      -kRingWidth / 2.0));
-      painter->restore();
-      return;
-    }
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-
- private:
-  static constexpr int kRingWidth = 2;
-};
 
 }  // namespace
 
@@ -97,10 +49,6 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   PaintFace();
   setAutoFillBackground(true);
 
-  auto* focusStyle = new FocusShownStyle();
-  focusStyle->setParent(this);
-  ui_->Button1->setStyle(focusStyle);
-
   announcer_ = new Announcer(this);
   for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) field->installEventFilter(this);
 
@@ -111,8 +59,12 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   connect(radioGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) Guard([this] { RadioGroup1Click(); });
   });
-  connect(ui_->CheckBox1, &QCheckBox::toggled, this, [this] { Guard([this] { CheckBox1Click(); }); });
-  connect(ui_->CheckBox2, &QCheckBox::toggled, this, [this] { Guard([this] { CheckBox2Click(); }); });
+  // Each box's handler is received by the field it enables: that is whom
+  // screen readers hear the box control.
+  connect(ui_->CheckBox1, &QCheckBox::toggled, ui_->Edit4, [this] { Guard([this] { CheckBox1Click(); }); });
+  connect(ui_->CheckBox2, &QCheckBox::toggled, ui_->Edit2, [this] { Guard([this] { CheckBox2Click(); }); });
+  SetController(ui_->Edit4, ui_->CheckBox1);
+  SetController(ui_->Edit2, ui_->CheckBox2);
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 }
 
@@ -150,16 +102,37 @@ void TForm1::RadioGroup1Click() {
   DescribeForScreenReaders();
 }
 
-void TForm1::CheckBox1Click() { ui_->Edit4->setEnabled(ui_->CheckBox1->isChecked()); }
+void TForm1::CheckBox1Click() {
+  ui_->Edit4->setEnabled(ui_->CheckBox1->isChecked());
+  AnnounceAvailability(ui_->Edit4);
+}
 
-void TForm1::CheckBox2Click() { ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked()); }
+void TForm1::CheckBox2Click() {
+  ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked());
+  AnnounceAvailability(ui_->Edit2);
+}
+
+// A screen reader says only the box's new state; the field it enables or
+// disables is told by name.
+// After the box's new state, which a reader tells first.
+void TForm1::AnnounceAvailability(const QLineEdit* field) {
+  const QString text =
+      field->accessibleName() + (field->isEnabled() ? QStringLiteral(" 利用可能") : QStringLiteral(" 利用不可"));
+  QMetaObject::invokeMethod(announcer_, [announcer = announcer_, text] { announcer->Announce(text); },
+                            Qt::QueuedConnection);
+}
 
 void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
   const baroalt::Outcome<double> result =
       baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
-  // A fault ends the handler as its exception, which the error display shows.
-  if (!result) baroalt::Raise(result.fault());
+  // A fault ends the handler as its exception, which the error display shows;
+  // screen readers also hear which field it is about.
+  if (!result) {
+    const baroalt::Fault& fault = result.fault();
+    if (fault.field) Application->SetErrorField(EditControl(*fault.field)->accessibleName());
+    baroalt::Raise(fault);
+  }
   AnnounceResult();
 }
 
@@ -248,15 +221,14 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
     colors.setColor(QPalette::Base, kYellow);
     colors.setColor(QPalette::Text, Qt::black);
   } else {
-    // Disabled, a field takes the window's face and a dimmed text, as on the
-    // light theme: some dark themes give disabled fields the enabled colours.
+    // Disabled, a field takes the window's face and a dimmed text, still
+    // legible (its glyphs' cores 4.5:1 or more), as on the light theme: some dark themes give disabled
+    // fields the enabled colours.
     const QPalette theme = QGuiApplication::palette();
     const QColor face = theme.color(QPalette::Button);
-    const QColor text = theme.color(QPalette::Active, QPalette::Text);
     colors.setColor(QPalette::Disabled, QPalette::Base, face);
     colors.setColor(QPalette::Disabled, QPalette::Text,
-                    QColor::fromRgbF((text.redF() + face.redF()) / 2, (text.greenF() + face.greenF()) / 2,
-                                     (text.blueF() + face.blueF()) / 2));
+                    StandingOut(face, theme.color(QPalette::Active, QPalette::Text), 5.5));
   }
   edit->setPalette(colors);
 }
@@ -272,6 +244,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 // Shift+F10 opens a field's menu, as the Menu key does, where the caret is.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ContextMenu) {
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+      ShowFieldMenu(field, static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* field = qobject_cast<QLineEdit*>(watched);
@@ -283,6 +261,34 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// The field's own menu, its items' shortcuts given as shortcuts rather than
+// as the end of their text, which screen readers would read as one name
+// ("元に戻す(U)<TAB>Ctrl+Z"); drawn the same.
+void TForm1::ShowFieldMenu(QLineEdit* field, const QPoint& at) {
+  QMenu* menu = field->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* action : menu->actions()) {
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0) continue;
+    action->setText(text.left(tab));
+    action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText));
+  }
+  menu->setAccessibleName(field->accessibleName());
+  MarkFieldMenu(menu);
+  menu->popup(at);
+  // Readers do not hear a menu open, and do not know where it stands among
+  // the windows: it is told, then it starts on its first item, as menus
+  // opened from the keyboard do.
+  announcer_->Announce(field->accessibleName() + QStringLiteral(" メニュー"));
+  for (QAction* action : menu->actions()) {
+    if (action->isEnabled() && !action->isSeparator()) {
+      menu->setActiveAction(action);
+      break;
+    }
+  }
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -75,9 +75,17 @@ inline bool Calculator::Keep(long double value, double& into) {
 
 bool Calculator::ReadAndStore(Field field, double& into) {
   Outcome<long double> read = ReadField(fields_.Text(field), separator_);
-  if (!read) [[unlikely]] return Fail(std::move(read).fault());
+  if (!read) [[unlikely]] {
+    Fault fault = std::move(read).fault();
+    fault.field = field;
+    return Fail(std::move(fault));
+  }
   // A value beyond the double range overflows on this store.
-  return Keep(*read, into);
+  if (!Keep(*read, into)) [[unlikely]] {
+    fault_.field = field;
+    return false;
+  }
+  return true;
 }
 
 // Faults are sticky flags, so a check is needed only where a fault can first
@@ -164,11 +172,13 @@ Outcome<double> Calculator::CalcSeaLevelPressure() {
   if (!ReadAndStore(Field::Altitude, state_.Altitude)) return Failed();
   Note("Altitude", state_.Altitude);
   if (!(state_.Pressure > 0.0)) {
-    return Fault{FaultKind::StationPressure, TextMessage(FaultKind::StationPressure, fields_.Text(Field::Pressure))};
+    return Fault{FaultKind::StationPressure, TextMessage(FaultKind::StationPressure, fields_.Text(Field::Pressure)),
+                 Field::Pressure};
   }
   // The station stands where the other two conversions reach.
   if (!(state_.Altitude >= kSolverLow && state_.Altitude <= kSolverHigh)) {
-    return Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude))};
+    return Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
+                 Field::Altitude};
   }
   if (!StoreSeaLevelTemp(state_.Altitude)) return Failed();
   StoreExponent();
@@ -254,7 +264,8 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   }
   if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, !same);
   if (same) {
-    return Fault{FaultKind::AltitudeRange, TextMessage(FaultKind::AltitudeRange, fields_.Text(Field::Pressure))};
+    return Fault{FaultKind::AltitudeRange, TextMessage(FaultKind::AltitudeRange, fields_.Text(Field::Pressure)),
+                 Field::Pressure};
   }
 
   // The bisection's result from the model's inverse and two evaluations,

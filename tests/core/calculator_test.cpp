@@ -182,6 +182,35 @@ TEST(Compute, ReportsTheFirstUnreadableFieldInReadingOrder) {
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'' は浮動小数点数ではありません");
 }
 
+// A fault raised reading or storing a field's text, or about a value out of
+// reach, names that field; a fault of the computation itself names none.
+TEST(Compute, AFaultNamesTheFieldItIsAbout) {
+  const struct {
+    Direction direction;
+    Field field;
+    const char* text;
+    std::optional<Field> about;
+  } cases[] = {
+      {Direction::ToPressure, Field::Temperature, "abc", Field::Temperature},
+      {Direction::ToPressure, Field::Altitude, "1e400", Field::Altitude},  // the store overflows
+      {Direction::ToPressure, Field::SeaLevelPressure, "1e400", Field::SeaLevelPressure},
+      {Direction::ToAltitude, Field::SeaLevelPressure, "", Field::SeaLevelPressure},
+      {Direction::ToAltitude, Field::Pressure, "5000", Field::Pressure},  // no altitude in range
+      {Direction::ToPressure, Field::Temperature, "-273.15", std::nullopt},  // 0/0 while computing
+      {Direction::ToPressure, Field::Temperature, "1.797e308", std::nullopt},  // the derived temperature overflows
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.fields.direction = c.direction;
+    rig.fields.seaLevelPressureGiven = true;
+    if (c.text == std::string("1.797e308")) rig.fields[Field::Altitude] = "1.7e308";
+    rig.fields[c.field] = c.text;
+    const Outcome<double> result = rig.calculator().Compute();
+    ASSERT_FALSE(result) << c.text;
+    EXPECT_EQ(result.fault().field, c.about) << c.text << " in field " << static_cast<int>(c.field);
+  }
+}
+
 TEST(CalcAltitude, StandardAtmosphereTable) {
   const struct {
     const char* pressure;

@@ -104,6 +104,26 @@ for name, unit in (("海抜", "m"), ("気温", "℃"), ("気圧", "hPa、計算�
     check(name in fields and fields[name].description == unit,
           "field %s described as %s: %r" % (name, unit, [(t.name, t.description) for t in texts]))
 
+# Each check box controls the field it enables, which is controlled by it;
+# a disabled field is not editable.
+boxes = {child.name: child for child in form if child.getRole() == pyatspi.ROLE_CHECK_BOX}
+
+
+def related(accessible, kind):
+    return [relation.getTarget(i).name for relation in accessible.getRelationSet()
+            if relation.getRelationType() == kind for i in range(relation.getNTargets())]
+
+
+for box_name, field_name in (("海面での気圧を指定", "海面での気圧"), ("気温を指定", "気温")):
+    box, field = boxes.get(box_name), fields.get(field_name)
+    check(box and related(box, pyatspi.RELATION_CONTROLLER_FOR) == [field_name],
+          "%s is the controller for %s: %r" % (box_name, field_name, box and related(box, pyatspi.RELATION_CONTROLLER_FOR)))
+    check(field and related(field, pyatspi.RELATION_CONTROLLED_BY) == [box_name],
+          "%s is controlled by %s: %r" % (field_name, box_name, field and related(field, pyatspi.RELATION_CONTROLLED_BY)))
+sea_level = fields["海面での気圧"].getState()
+check(not sea_level.contains(pyatspi.STATE_SENSITIVE) and not sea_level.contains(pyatspi.STATE_EDITABLE),
+      "the disabled sea-level field is neither sensitive nor editable")
+
 notifications = []
 
 

@@ -140,18 +140,29 @@ try:
 
 
     def error_boxes(keys, messages):
-        """Each box's title, then its exact message; Enter closes each."""
+        """Each box's title, then its exact message, then the field it is
+        about, if any (a message or a (message, field) pair); Enter closes each."""
         since = speech.mark()
         key(*keys)
         for message in messages:
+            message, field = message if isinstance(message, tuple) else (message, None)
+            heard = message + " " + field + "の欄" if field else message
             at = speech.wait_for(r"^alert ", since, what="an error box")
             # Orca ends a phrase that has no full stop with one.
-            check(speech.after(at) in ([message], [message + "."]), "the box's message %r after its title: %r"
-                  % (message, speech.phrases[at:at + 3] if at is not None else []))
+            check(speech.after(at) in ([heard], [heard + "."]), "the box's message %r after its title: %r"
+                  % (heard, speech.phrases[at:at + 3] if at is not None else []))
             # "push button" in Orca 43, "button" in Orca 48.
             speech.wait_for(r"^OK (push )?button", since, what="the box's OK button")
             since = speech.mark()
             key("Return")
+
+
+    def error_box_back(keys, message, field):
+        """An error box as error_boxes hears it, then the window again."""
+        since = speech.mark()
+        error_boxes(keys, [(message, field)])
+        speech.wait_for(r"^高度・気圧計算 dialog", since, what="the window again")
+        time.sleep(1)
 
 
     # Altitude to pressure: a result, the same again, and the same from the button.
@@ -175,12 +186,94 @@ try:
     error_boxes(["Return"], ["pow: DOMAIN error", "不正な浮動小数点数演算命令."])
     field_value(["Tab"], "気圧", "850")
     type_text("abc")
-    error_boxes(["Return"], ["'abc' は浮動小数点数ではありません."])
+    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気圧")
 
     # Once per computation: Orca has spoken all of the above in order by now.
     for result, times in ((r"気圧 718\.2 hPa", 3), (r"海抜 \d+ m", 1)):
         heard = [phrase for phrase in speech.phrases if re.search(result, phrase)]
         check(len(heard) == times, "%s spoken %d times: %r" % (result, times, heard))
+
+    def settle(quiet=0.8, seconds=10.0):
+        """Until Orca has said nothing new for a while."""
+        deadline = time.monotonic() + seconds
+        heard = speech.mark()
+        quiet_since = time.monotonic()
+        while time.monotonic() < deadline and time.monotonic() - quiet_since < quiet:
+            time.sleep(0.05)
+            if speech.mark() != heard:
+                heard, quiet_since = speech.mark(), time.monotonic()
+
+    def one_phrase(keys, name, value, unit):
+        """The focus on a field is heard once: its caption, its whole value and
+        its unit, with nothing of it before (Orca's key echo aside)."""
+        settle()
+        since = speech.mark()
+        key(*keys)
+        at = speech.wait_for("^" + re.escape(name) + r" (read only )?text\.$", since, what="the focus on " + name)
+        if at is None:
+            return
+        before = [phrase for phrase in speech.phrases[since:at] if not phrase.endswith(" ")]
+        check(not before, "nothing before %s's caption: %r" % (name, before))
+        check(speech.after(at, 2) in ([value + " selected.", unit], [value + " selected.", unit + "."]),
+              "%s heard as its value %r and unit %r: %r" % (name, value, unit, speech.after(at, 2)))
+
+    def toggled(keys, state, field, available):
+        """A box's new state, then the field it enables or disables."""
+        since = speech.mark()
+        key(*keys)
+        speech.wait_for(r"(^| )%s\.?$" % state, since, what="the box " + state)
+        speech.wait_for(r"%s %s" % (re.escape(field), "利用可能" if available else "利用不可"), since,
+                        what="%s %s" % (field, "available" if available else "unavailable"))
+
+    # Which field an error is about, heard after its message: a conversion
+    # error in a disabled field, an overflow on storing one, the pressure out
+    # of range, and the sea-level pressure by its words.
+    key("ctrl+a")
+    type_text("850")
+    one_phrase(["shift+Tab"], "気温", "-250", "℃")
+    type_text("abc")
+    focus(["shift+Tab"], "気温を指定")
+    toggled(["space"], "not checked", "気温", False)
+    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気温")
+    toggled(["space"], "checked", "気温", True)
+    one_phrase(["Tab"], "気温", "abc", "℃")
+    type_text("1e400")
+    error_box_back(["Return"], "浮動小数点数のオーバーフロー.", "気温")
+    key("ctrl+a")
+    type_text("15")
+    one_phrase(["Tab"], "気圧", "850", "hPa")
+    type_text("5000")
+    error_box_back(["Return"], "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.", "気圧")
+    key("ctrl+a")
+    type_text("850")
+    focus(["Tab"], "海面での気圧を指定")
+    toggled(["space"], "checked", "海面での気圧", True)
+    one_phrase(["Tab"], "海面での気圧", "1013.3", "hPa")
+    type_text("x")
+    error_box_back(["Return"], "'x' は浮動小数点数ではありません.", "海面での気圧")
+
+    # The field's menu, announced as it opens, its items as menu items.
+    since = speech.mark()
+    key("shift+F10")
+    speech.wait_for(r"海面での気圧 メニュー", since, what="the menu opening")
+    # Its items by name, then shortcut.
+    speech.wait_for(r"^元に戻す\(U\) Ctrl\+Z\.?$", since, what="the menu's first item and its shortcut")
+    since = speech.mark()
+    key("Down")
+    speech.wait_for(r"^すべてを選択 Ctrl\+A\.?$", since, what="the next item that can be chosen")
+    settle()
+    print("menu heard:", speech.phrases[since:])
+    key("Escape")
+
+    # The mode group's caption once as the focus enters it.
+    since = speech.mark()
+    key("Tab", "Tab")
+    at = speech.wait_for(r"radio button", since, what="the mode's item")
+    captions = [phrase for phrase in speech.phrases[since:(at or since) + 1] if "計算モード" in phrase]
+    check(len(captions) == 1, "the mode group's caption spoken once: %r" % captions)
+
+    # A field is never heard to lose its selection.
+    check("Text unselected." not in speech.phrases, "no field says \"Text unselected.\"")
 finally:
     app.terminate()
     app.wait()

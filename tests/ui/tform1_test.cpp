@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOption>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -48,6 +49,9 @@ struct Box {
   bool dependent;     // transient for the window that was active
   bool scrolls;       // its text is longer than the view
   bool keysScroll;    // PageDown, Ctrl+End, PageUp and Ctrl+Home move through the text
+  double okRing;      // the focused OK button's edge against the box's face (weakest side)
+  QColor okRingColour;
+  QString description;  // what a screen reader reads as the box's text
 };
 
 QLineEdit* Edit(const char* name) { return Form1->findChild<QLineEdit*>(name); }
@@ -93,6 +97,80 @@ double Contrast(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// A widget as drawn, one image pixel per device-independent pixel.
+QImage Shot(QWidget* widget) {
+  QImage image = widget->grab().toImage();
+  return image.devicePixelRatio() == 1.0 ? image : image.scaled(widget->size());
+}
+
+// How plainly the edge of `rect` in `image` stands out from `face`: along the
+// middle row and column, from each side inwards, the strongest of the first
+// three pixels; the weakest side counts.
+double EdgeAgainst(const QImage& image, const QRect& rect, const QColor& face) {
+  const QPoint mid = rect.center();
+  const QPoint sides[4][2] = {{{rect.left(), mid.y()}, {1, 0}},
+                              {{rect.right(), mid.y()}, {-1, 0}},
+                              {{mid.x(), rect.top()}, {0, 1}},
+                              {{mid.x(), rect.bottom()}, {0, -1}}};
+  double weakest = 1e9;
+  for (const auto& side : sides) {
+    double strongest = 1.0;
+    for (int step = 0; step < 3; ++step) {
+      const QPoint at = side[0] + step * side[1];
+      if (image.rect().contains(at)) strongest = std::max(strongest, Contrast(image.pixelColor(at), face));
+    }
+    weakest = std::min(weakest, strongest);
+  }
+  return weakest;
+}
+
+// A focus indicator on the line of `rect`: how many pixels of the control
+// change by 3:1 or more when it takes the focus, against the length of that
+// line; and the median change on the line itself.
+struct FocusChange {
+  int changed = 0;
+  int perimeter = 0;
+  double onTheLine = 1.0;
+  QColor colour;  // the focused line's colour half way down its left side
+};
+
+FocusChange FocusChangeOf(const QImage& focused, const QImage& unfocused, const QRect& rect) {
+  FocusChange change;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (Contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0) ++change.changed;
+    }
+  }
+  QList<double> line;
+  for (int x = rect.left(); x <= rect.right(); ++x) {
+    for (int y : {rect.top(), rect.bottom()}) line << Contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y));
+  }
+  for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+    for (int x : {rect.left(), rect.right()}) line << Contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y));
+  }
+  std::sort(line.begin(), line.end());
+  change.perimeter = static_cast<int>(line.size());
+  change.onTheLine = line.isEmpty() ? 1.0 : line[line.size() / 2];
+  change.colour = focused.pixelColor(rect.left(), rect.center().y());
+  return change;
+}
+
+// The strongest contrast of any pixel inside a field's frame against its inside.
+double TextAgainstInside(const QImage& image, QColor* inside) {
+  const QRect within = image.rect().adjusted(3, 3, -3, -3);
+  *inside = image.pixelColor(within.right() - 1, within.center().y());
+  double strongest = 1.0;
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    for (int x = within.left(); x <= within.right(); ++x) {
+      strongest = std::max(strongest, Contrast(image.pixelColor(x, y), *inside));
+    }
+  }
+  return strongest;
+}
+
+// The theme the window started with, as the test's command names it.
+QString ThemeName() { return qEnvironmentVariable("BAROALT_THEME_NAME", QStringLiteral("light")); }
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -102,10 +180,15 @@ class TForm1Test : public QObject {
   QList<Box> boxes_;
   QTimer watcher_;
   Qt::Key closeKey_ = Qt::Key_Return;
+  int unfocusedTicks_ = 0;
+  QString boxShot_;  // where to save the next box's picture, if anywhere
 
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
+    // Once it has the focus, where the user's keys go (a second at most).
+    if (!box->focusWidget() && ++unfocusedTicks_ < 200) return;
+    unfocusedTicks_ = 0;
     // Keys go where the user's would: to the focused OK button first.
     QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
     auto* view = box->findChild<QTextEdit*>(QStringLiteral("baroalt_message"));
@@ -125,12 +208,18 @@ class TForm1Test : public QObject {
       QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
       keysScroll = paged > 0 && end == bar->maximum() && back < end && bar->value() == 0;
     }
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    const QColor boxFace = box->palette().color(QPalette::Window);
+    const QImage okShot = Shot(ok);
+    const double okRing = box->focusWidget() == ok ? EdgeAgainst(okShot, okShot.rect(), boxFace) : 0.0;
+    const QColor okRingColour = okShot.pixelColor(0, okShot.height() / 2);
+    if (!boxShot_.isEmpty()) Shot(box).save(std::exchange(boxShot_, {}));
     boxes_.append({box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal,
                    box->parentWidget() != nullptr, !QFontInfo(box->font()).fixedPitch(),
                    view && view->isVisible() ? view->toPlainText() : QString(), QGuiApplication::clipboard()->text(),
                    box->width() <= screen.width() && box->height() <= screen.height(),
                    box->windowHandle() && box->windowHandle()->transientParent() == Form1->windowHandle(), scrolls,
-                   keysScroll});
+                   keysScroll, okRing, okRingColour, box->accessibleDescription()});
     QTest::keyClick(focus, closeKey_);
     if (box->isVisible()) {
       qWarning() << "the box stayed open after" << closeKey_;
@@ -340,20 +429,21 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("scrolls");
-    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません." << false;
+    QTest::addColumn<QString>("about");  // the field screen readers hear it is about
+    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません." << false << "海抜";
     QTest::newRow("markup stays text") << 0 << "Edit1" << "<b>1</b>" << "'<b>1</b>' は浮動小数点数ではありません."
-                                       << false;
-    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません." << false;
-    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー." << false;
-    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令." << false;
+                                       << false << "海抜";
+    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません." << false << "気温";
+    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー." << false << "海抜";
+    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令." << false << "";
     QTest::newRow("out of range") << 1 << "Edit3" << "5000"
-                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です." << false;
+                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です." << false << "気圧";
     // No space to wrap at: shown whole all the same, and never beyond the screen;
     // past two thirds of the screen the keys scroll it.
     const QString word = QString(300, QLatin1Char('x'));
-    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません." << false;
+    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません." << false << "海抜";
     const QString huge = QString(20000, QLatin1Char('y'));
-    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません." << true;
+    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません." << true << "海抜";
   }
 
   void errorsShowTheirBoxAndChangeNothing() {
@@ -362,6 +452,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(bool, scrolls);
+    QFETCH(QString, about);
     Radio(mode)->click();
     Edit(field.toUtf8().constData())->setText(Num(text.toUtf8().constData()));
     Edit("Edit2")->setFocus();
@@ -376,6 +467,7 @@ class TForm1Test : public QObject {
     QVERIFY(!boxes[0].hasParent);
     QVERIFY(boxes[0].proportionalFont);  // the window's font, not a fixed-pitch fallback
     QCOMPARE(boxes[0].shown, message);
+    QCOMPARE(boxes[0].description, about.isEmpty() ? message : message + " " + about + "の欄");
     QCOMPARE(boxes[0].copied, message);
     QVERIFY(boxes[0].withinScreen);
     QVERIFY(boxes[0].dependent);
@@ -492,6 +584,69 @@ class TForm1Test : public QObject {
     QCOMPARE(Edit("Edit3")->text(), Num("1013.3"));
   }
 
+  void screenReadersHearWhatABoxEnablesAndAFieldsMenu() {
+    auto* announcer = Form1->findChild<Announcer*>();
+    QStringList announced;
+    connect(announcer, &Announcer::Announced, this, [&announced](const QString& text) { announced << text; });
+    const struct {
+      const char* box;
+      const char* field;
+      const char* name;
+    } pairs[] = {{"CheckBox1", "Edit4", "海面での気圧"}, {"CheckBox2", "Edit2", "気温"}};
+    for (const auto& pair : pairs) {
+      QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Check(pair.box));
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Edit(pair.field));
+      // The box controls its field (and nothing else), the field is controlled by it.
+      QList<QObject*> controlled;
+      for (const auto& relation : box->relations(QAccessible::Controlled)) controlled << relation.first->object();
+      QCOMPARE(controlled, QList<QObject*>{Edit(pair.field)});
+      QList<QObject*> controllers;
+      for (const auto& relation : field->relations(QAccessible::Controller)) controllers << relation.first->object();
+      QCOMPARE(controllers, QList<QObject*>{Check(pair.box)});
+      // Toggling says the field became available or not; a disabled field is not editable.
+      for (int i = 0; i < 2; ++i) {
+        announced.clear();
+        Check(pair.box)->click();
+        const bool enabled = Edit(pair.field)->isEnabled();
+        QTRY_COMPARE(announced, QStringList{QString::fromUtf8(pair.name) + (enabled ? " 利用可能" : " 利用不可")});
+        QCOMPARE(bool(field->state().editable), enabled);
+        QCOMPARE(bool(field->state().disabled), !enabled);
+      }
+    }
+    // A mode is not labelled by the group's caption, which the group says already.
+    for (int mode : {0, 1}) {
+      QAccessibleInterface* item = QAccessible::queryAccessibleInterface(Radio(mode));
+      QCOMPARE(item->role(), QAccessible::RadioButton);
+      QCOMPARE(item->text(QAccessible::Name), Radio(mode)->text());
+      QCOMPARE(bool(item->state().checked), Radio(mode)->isChecked());
+      QVERIFY(item->relations(QAccessible::Label).isEmpty());
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->findChild<QGroupBox*>("RadioGroup1"))->text(QAccessible::Name),
+             QStringLiteral("計算モード"));
+    // A field's menu: each item's shortcut is its shortcut, not the end of its name.
+    Edit("Edit1")->setFocus();
+    QTest::keyClick(Edit("Edit1"), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+    QStringList names;
+    bool undoShortcut = false;
+    for (int i = 0; i < items->childCount(); ++i) {
+      QAccessibleInterface* item = items->child(i);
+      if (item->role() == QAccessible::Separator) continue;
+      QCOMPARE(item->role(), QAccessible::MenuItem);
+      names << item->text(QAccessible::Name);
+      if (item->text(QAccessible::Name).startsWith(QStringLiteral("元に戻す"))) {
+        undoShortcut = item->text(QAccessible::Accelerator) == QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+        QVERIFY(item->state().disabled);  // nothing to undo yet: greyed
+      }
+    }
+    QVERIFY2(!names.join(QString()).contains(QLatin1Char('\t')), qPrintable(names.join(QStringLiteral(" | "))));
+    QVERIFY(undoShortcut);
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+  }
+
   void everyComputationIsAnnouncedOnce() {
     auto* announcer = Form1->findChild<Announcer*>();
     QVERIFY(announcer);
@@ -523,6 +678,131 @@ class TForm1Test : public QObject {
     Compute();
     QCOMPARE(TakeBoxes().size(), 1);
     QVERIFY(announced.isEmpty());
+  }
+
+  void everyControlAndItsFocusStandOut_data() {
+    QTest::addColumn<bool>("darkPalette");
+    QTest::newRow(qPrintable(ThemeName())) << false;
+    QTest::newRow("dark palette") << true;
+  }
+
+  // Each control's edge and each focus indicator at 3:1 or more against what
+  // is next to it, measured on the window's pixels; the figures are printed.
+  void everyControlAndItsFocusStandOut() {
+    QFETCH(bool, darkPalette);
+    const QString theme = darkPalette ? QStringLiteral("dark-palette") : ThemeName();
+    const QPalette started = QApplication::palette();
+    // Before any key: the focus is on the first mode, where it starts, and shows.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Radio(0)));
+    if (darkPalette) {
+      QApplication::setPalette(DarkPalette());
+      QTRY_COMPARE(Form1->palette().color(QPalette::Window), DarkPalette().color(QPalette::Button));
+    }
+    const QColor face = Form1->palette().color(QPalette::Window);
+    // A dark theme by name really is dark (the platform theme was loaded).
+    if (theme.contains(QStringLiteral("dark"))) QVERIFY2(face.lightnessF() < 0.3, qPrintable(face.name()));
+    const QString folder = QStringLiteral(BAROALT_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QString suffix = Application->DecimalSeparator().View() == "." ? "" : "-comma";
+    const QString shots = folder + "/window-theme-" + theme + suffix;
+    QVERIFY(Shot(Form1).save(shots + ".png"));
+
+    QStringList failures;
+    const auto measured = [&](const QString& item, double value, double least) {
+      qInfo("%s", qPrintable(QStringLiteral("contrast | %1 | %2 | %3").arg(theme, item).arg(value, 0, 'f', 2)));
+      if (value < least) failures << QStringLiteral("%1: %2 < %3").arg(item).arg(value, 0, 'f', 2).arg(least);
+    };
+    QStyle* style = Form1->style();
+    const auto buttonOption = [](QAbstractButton* button) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      return option;
+    };
+
+    // Unchecked indicators against the window.
+    for (QAbstractButton* box : QList<QAbstractButton*>{Check("CheckBox1"), Radio(1)}) {
+      const QStyleOptionButton option = buttonOption(box);
+      const bool radio = qobject_cast<QRadioButton*>(box) != nullptr;
+      const QRect indicator =
+          style->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
+      QVERIFY(!box->isChecked());
+      measured(radio ? "unchecked radio button" : "unchecked check box", EdgeAgainst(Shot(box), indicator, face), 3.0);
+    }
+
+    // The focus on each kind of control: the radio button has it from the start.
+    QList<QPair<QString, QColor>> rings;
+    struct Focusable {
+      const char* item;
+      QWidget* widget;
+      QStyle::SubElement focusRect;  // or the whole control
+    } focusables[] = {{"focus on a radio button (start-up)", Radio(0), QStyle::SE_RadioButtonFocusRect},
+                      {"focus on a check box", Check("CheckBox2"), QStyle::SE_CheckBoxFocusRect},
+                      {"focus on a field", Edit("Edit1"), QStyle::SE_CustomBase},
+                      {"focus on the yellow field", Edit("Edit3"), QStyle::SE_CustomBase},
+                      {"focus on 計算", Button1(), QStyle::SE_CustomBase}};
+    for (const Focusable& control : focusables) {
+      if (!control.widget->hasFocus()) control.widget->setFocus(Qt::OtherFocusReason);
+      QTRY_VERIFY(control.widget->hasFocus());
+      const QImage focused = Shot(control.widget);
+      Edit("Edit2")->setFocus(Qt::OtherFocusReason);
+      QTRY_VERIFY(!control.widget->hasFocus());
+      const QImage unfocused = Shot(control.widget);
+      QRect line = control.widget->rect();
+      if (control.focusRect != QStyle::SE_CustomBase) {
+        const QStyleOptionButton option = buttonOption(static_cast<QAbstractButton*>(control.widget));
+        line = style->subElementRect(control.focusRect, &option, control.widget);
+      }
+      const FocusChange change = FocusChangeOf(focused, unfocused, line);
+      measured(QString::fromUtf8(control.item), change.onTheLine, 3.0);
+      if (change.changed < change.perimeter) {
+        failures << QStringLiteral("%1: %2 pixels changed, fewer than its line's %3")
+                        .arg(QString::fromUtf8(control.item))
+                        .arg(change.changed)
+                        .arg(change.perimeter);
+      }
+      rings.append({QString::fromUtf8(control.item), change.colour});
+    }
+    // Every ring alike.
+    for (const auto& ring : std::as_const(rings)) {
+      if (ring.second != rings.last().second) {
+        failures << QStringLiteral("%1 is %2, 計算's %3").arg(ring.first, ring.second.name(), rings.last().second.name());
+      }
+    }
+
+    // The edges of the fields and the button; the yellow field stays yellow.
+    for (QWidget* control : QList<QWidget*>{Edit("Edit1"), Edit("Edit3"), Button1()}) {
+      const QImage shot = Shot(control);
+      measured(QStringLiteral("edge of ") + control->objectName(), EdgeAgainst(shot, shot.rect(), face), 3.0);
+    }
+    const QImage yellow = Shot(Edit("Edit3"));
+    QCOMPARE(yellow.pixelColor(yellow.width() - 5, yellow.height() / 2), QColor(Qt::yellow));
+
+    // A disabled field: its inside is the face, its text legible and dimmer than an enabled field's.
+    QVERIFY(!Edit("Edit4")->isEnabled());
+    QColor inside;
+    const double disabledText = TextAgainstInside(Shot(Edit("Edit4")), &inside);
+    measured("disabled field's text", disabledText, 4.5);
+    if (Contrast(inside, face) >= 1.05) failures << "a disabled field's inside is not the face: " + inside.name();
+    QColor enabledInside;
+    const double enabledText = TextAgainstInside(Shot(Edit("Edit2")), &enabledInside);
+    if (!(disabledText < enabledText)) failures << QStringLiteral("a disabled field's text is as strong as an enabled one's");
+
+    // The error box's OK button, focused: the same ring.
+    Check("CheckBox2")->setFocus(Qt::OtherFocusReason);
+    QVERIFY(Shot(Form1).save(shots + "-focus.png"));
+    Edit("Edit1")->setText("abc");
+    boxShot_ = shots + "-box.png";
+    Compute();
+    const QList<Box> boxes = TakeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    measured("error box's focused OK", boxes[0].okRing, 3.0);
+    if (boxes[0].okRingColour != rings.last().second) {
+      failures << QStringLiteral("the OK button's ring is %1, 計算's %2").arg(boxes[0].okRingColour.name(), rings.last().second.name());
+    }
+
+    QApplication::setPalette(started);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
   }
 
   void focusOnTheComputeButtonStandsOut() {

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cassert>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "baroalt/core/fields.h"
 
 namespace baroalt {
 
@@ -24,6 +27,9 @@ enum class FaultKind {
 struct Fault {
   FaultKind kind;
   std::string message;
+  // The field whose text it arose reading or storing, or whose value is out
+  // of reach; none for a fault of the computation itself.
+  std::optional<Field> field = std::nullopt;
 };
 
 // A computation's result or the fault that stopped it.

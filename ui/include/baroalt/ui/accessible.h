@@ -4,9 +4,20 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractButton;
+class QMenu;
+class QWidget;
+
 // The program's own accessible interfaces, for every QLineEdit and Announcer;
 // installed once, after the application object.
 void InstallAccessibleInterfaces();
+
+// The box that enables a field, as screen readers relate them: the box
+// controls the field. (The box's side is the receiver of its toggled signal.)
+void SetController(QWidget* field, QAbstractButton* box);
+
+// A field's menu, whose items screen readers hear with their shortcuts.
+void MarkFieldMenu(QMenu* menu);
 
 // What screen readers hear as a notification each time it announces: the
 // window tells every result through it, wherever the focus is, without moving

@@ -29,7 +29,11 @@ class TApplication : public QObject {
 
   // The error display, for the exception being handled (call it inside a catch).
   void HandleException();
-  void ShowException(const baroalt::Exception& error);
+  // `field`, a field's caption, is what the error is about: screen readers
+  // hear it after the message; the box shows the message alone.
+  void ShowException(const baroalt::Exception& error, const QString& field = {});
+  // The field the error about to be raised is about, for the next error display.
+  void SetErrorField(const QString& field) { errorField_ = field; }
   // The power function's own box; the computation goes on after OK.
   void ShowPowerError(const std::string& text);
 
@@ -45,6 +49,7 @@ class TApplication : public QObject {
   QApplication qt_;
   baroalt::DecimalSeparator separator_;
   std::unique_ptr<TForm1> mainForm_;
+  QString errorField_;
 };
 
 extern TApplication* Application;

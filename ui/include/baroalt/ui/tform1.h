@@ -11,6 +11,7 @@ class Announcer;
 class QButtonGroup;
 class QLineEdit;
 class QKeyEvent;
+class QPoint;
 class QShowEvent;
 
 namespace Ui {
@@ -59,6 +60,8 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   void NameForScreenReaders();
   void DescribeForScreenReaders();
   void AnnounceResult();
+  void AnnounceAvailability(const QLineEdit* field);
+  void ShowFieldMenu(QLineEdit* field, const QPoint& at);
   void PaintFace();
   void SetEditColor(QLineEdit* edit, bool output);
   // Centres the window, frame included, on its screen.

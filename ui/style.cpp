@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "baroalt/ui/style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QRegion>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& colour) {
+    const auto channel = [](double value) {
+      return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor StandingOut(const QColor& from, const QColor& towards, double ratio) {
+  for (int step = 0; step <= 64; ++step) {
+    const double t = step / 64.0;
+    const QColor mixed = QColor::fromRgbF(static_cast<float>(from.redF() + t * (towards.redF() - from.redF())),
+                                          static_cast<float>(from.greenF() + t * (towards.greenF() - from.greenF())),
+                                          static_cast<float>(from.blueF() + t * (towards.blueF() - from.blueF())));
+    if (Contrast(mixed, from) >= ratio) return mixed;
+  }
+  return towards;
+}
+
+namespace {
+// A little above 3:1, so that the ring, the text colour, still stands out
+// from the edge it covers on a dark theme, whose range is narrower.
+constexpr double kEdgeContrast = 3.2;
+constexpr int kRingWidth = 2;
+
+QColor Face(const QPalette& palette) { return palette.color(QPalette::Window); }
+}  // namespace
+
+QColor EdgeColour(const QPalette& palette) {
+  return StandingOut(Face(palette), palette.color(QPalette::Active, QPalette::WindowText), kEdgeContrast);
+}
+
+QColor RingColour(const QPalette& palette) {
+  const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+  const bool plain = Contrast(highlight, Face(palette)) >= 4.5 &&
+                     Contrast(highlight, palette.color(QPalette::Button)) >= 4.5 &&
+                     Contrast(highlight, EdgeColour(palette)) >= 3.0;
+  return plain ? highlight : palette.color(QPalette::Active, QPalette::ButtonText);
+}
+
+namespace {
+
+// A frame `width` pixels wide just inside `rect`, square and unblended.
+void DrawFrame(QPainter* painter, const QRect& rect, const QColor& colour, int width) {
+  const QRegion frame = QRegion(rect).subtracted(QRegion(rect.adjusted(width, width, -width, -width)));
+  for (const QRect& part : frame) painter->fillRect(part, colour);
+}
+
+class ShownStyle final : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    switch (element) {
+      case PE_FrameFocusRect:
+        // A check box's or radio button's focus, round its caption.
+        DrawFrame(painter, option->rect, RingColour(option->palette), kRingWidth);
+        return;
+      case PE_IndicatorCheckBox:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (option->state & State_Enabled) DrawFrame(painter, option->rect, EdgeColour(option->palette), 1);
+        return;
+      case PE_IndicatorRadioButton:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (option->state & State_Enabled) DrawCircle(painter, option->rect, EdgeColour(option->palette));
+        return;
+      case PE_FrameLineEdit:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (option->state & State_HasFocus) {
+          DrawFrame(painter, option->rect, RingColour(option->palette), kRingWidth);
+        } else {
+          DrawFrame(painter, option->rect, EdgeColour(option->palette), 1);
+        }
+        return;
+      default:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_PushButton) {
+      // The base style's own focus only after a Tab; the ring whenever focused.
+      QProxyStyle::drawControl(element, option, painter, widget);
+      if (option->state & State_HasFocus) {
+        DrawFrame(painter, option->rect, RingColour(option->palette), kRingWidth);
+      } else {
+        DrawFrame(painter, option->rect, EdgeColour(option->palette), 1);
+      }
+      return;
+    }
+    if (element == CE_CheckBox || element == CE_RadioButton) {
+      // The focus drawn whether it came by keyboard or not.
+      if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+        QStyleOptionButton shown = *button;
+        if (shown.state & State_HasFocus) shown.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawControl(element, &shown, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+ private:
+  static void DrawCircle(QPainter* painter, const QRect& rect, const QColor& colour) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(colour, 1.5));
+    const qreal radius = (std::min(rect.width(), rect.height()) - 1.5) / 2.0;
+    painter->drawEllipse(QRectF(rect).center(), radius, radius);
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+QStyle* NewShownStyle() { return new ShownStyle(); }
