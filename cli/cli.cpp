@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/cli/cli.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -266,14 +264,10 @@ bool ComputeLines(Session& session, LineReader& reader, unsigned long long& line
   return allComputed;
 }
 
-// Standard input holds texts to read: a pipe, a file or the like, but not a
-// terminal, /dev/null or a closed descriptor.
-bool InputWaiting(std::FILE* in) {
-  const int fd = fileno(in);
-  struct stat given {};
-  if (fd < 0 || fstat(fd, &given) != 0 || isatty(fd)) return false;
-  struct stat null {};
-  return !(S_ISCHR(given.st_mode) && stat("/dev/null", &null) == 0 && null.st_rdev == given.st_rdev);
+std::string MissingInput(int mode) {
+  const char* what = mode == kSeaLevelMode ? "station pressure" : FieldsOfCommand(mode).input == Edit::Edit1 ? "altitude" : "pressure";
+  const char* option = FieldsOfCommand(mode).input == Edit::Edit1 ? "--altitude" : "--pressure";
+  return std::string("no ") + what + " given: no TEXT operand, no " + option + "=TEXT and no line on stdin";
 }
 
 int UsageError(std::FILE* err, const std::string& message) {
@@ -324,11 +318,18 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
         computed &= session.Compute(&text, labelled ? Label{"operand", k + 1} : Label{}, true);
       }
     }
-  } else if (request.batch || (!request.inputGiven && InputWaiting(in))) {
+  } else if (!request.inputGiven) {
+    // Whatever stdin is: a terminal waits for lines, /dev/null has none.
     LineReader reader(in, output);
     computed = ComputeLines(session, reader, lineNumber);
   } else {
     computed = session.Compute(nullptr, Label{}, false);
+  }
+  if (!request.inputGiven && lineNumber == 0 &&
+      std::all_of(request.operands.begin(), request.operands.end(), [](const std::string& text) { return text == "-"; })) {
+    // The start-up texts would give a plausible number for a reading that never came.
+    output.Message({}, MissingInput(request.mode));
+    computed = false;
   }
   output.Flush();
   return computed ? 0 : 1;

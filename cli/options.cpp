@@ -229,9 +229,10 @@ std::string HelpText(const std::string& command, const Request& defaults) {
   text +=
       "\n"
       "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
-      "output field shows it. The input texts (TEXT operands, --batch, or a pipe or file on stdin\n"
-      "when none is given) fill the altitude field for 'pressure' and the pressure field for\n"
+      "output field shows it. The input texts (TEXT operands, or else stdin's lines, whatever\n"
+      "stdin is) fill the altitude field for 'pressure' and the pressure field for\n"
       "'altitude' and the station pressure for 'sea-level', which needs the station's --altitude.\n"
+      "Without any input text nothing is computed: a message says what is missing, status 1.\n"
       "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts. Numbers use the\n"
       "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"
       "The unit options set the unit of every text typed and every result (the start-up texts\n"

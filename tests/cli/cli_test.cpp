@@ -30,18 +30,18 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
     std::vector<const char*> words;
     const char* out;
   } cases[] = {
-      {{"pressure"}, "1013.3\n"},
+      {{"pressure", "0"}, "1013.3\n"},
       {{"pressure", "--altitude=1000"}, "901.1\n"},
       {{"pressure", "--altitude", "-500"}, "1075.5\n"},  // a text starting with "-" after a space
       {{"pressure", "--altitude=-500", "--no-temperature"}, "1074.8\n"},
       {{"pressure", "--altitude", "1000", "--sea-level-pressure", "1000"}, "889.4\n"},
       {{"pressure", "--sea-level-pressure=1000", "--altitude=1000", "--no-temperature"}, "887.0\n"},
       {{"pressure", "--temperature", "-56.5", "--altitude", "11000"}, "226.3\n"},
-      {{"altitude"}, "0\n"},
+      {{"altitude", "1013.3"}, "0\n"},
       {{"altitude", "--pressure", "900"}, "1011\n"},
       {{"altitude", "--pressure=900", "--no-temperature"}, "988\n"},
       {{"altitude", "--pressure=850", "--raw"}, "1506.7291259765625\n"},
-      {{"altitude", "--raw"}, "-0.3814697265625\n"},
+      {{"altitude", "1013.3", "--raw"}, "-0.3814697265625\n"},
       {{"pressure", "--altitude=1000", "--raw"}, "901.1483749677807\n"},
       {{"pressure", "--altitude", " 1000 "}, "901.1\n"},
       // Absolute zero at the altitude: a zero base, whose positive power is an ordinary 0.
@@ -75,14 +75,14 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
       {{"pressure", "--altitude="}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", ""}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "--raw"}, "baroalt-cli: '--raw' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--temperature", "x", "--no-temperature"}, "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"}, "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "%s%n"}, "baroalt-cli: '%s%n' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "1e400"}, "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
-      {{"pressure", "--temperature", "-273.15"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "-273.15"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
       {{"pressure", "--temperature", "-279.65", "--altitude", "1000"}, "baroalt-cli: 0 による浮動小数点数除算.\n"},
       {{"altitude", "--pressure", "5000"},
        "baroalt-cli: '5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.\n"},
-      {{"altitude", "--temperature", "-250"}, "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
+      {{"altitude", "--pressure=1013.3", "--temperature", "-250"}, "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
       {{"pressure", "--temperature", "-273.15", "--altitude", "0"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
   };
   for (const auto& c : cases) {
@@ -176,15 +176,50 @@ TEST(Companion, ReadsTextsFromAPipedOrRedirectedStdinWhenNoneIsGiven) {
   EXPECT_EQ(piped.status, 0);
   // An input text given: stdin is not read.
   EXPECT_EQ(Companion({"pressure", "--altitude=0"}, "1000\n").out, "1013.3\n");
-  // /dev/null: the window's start-up texts, as always.
-  EXPECT_EQ(Companion({"pressure"}).out, "1013.3\n");
+}
+
+TEST(Companion, MissingInputIsNeverANumber) {
+  // Not one input text, whatever stdin holds: the start-up texts would pass
+  // for a reading that never came.
+  const char* const noAltitude = "baroalt-cli: no altitude given: no TEXT operand, no --altitude=TEXT and no line on stdin\n";
+  const char* const noStation =
+      "baroalt-cli: no station pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin\n";
+  const struct {
+    std::vector<const char*> words;
+    std::optional<std::string> input;  // none: /dev/null
+    const char* out;
+    const char* err;
+    int status;
+  } cases[] = {
+      {{"pressure"}, std::nullopt, "", noAltitude, 1},
+      {{"pressure"}, "", "", noAltitude, 1},
+      {{"pressure", "--batch"}, "", "", noAltitude, 1},
+      {{"pressure", "-"}, "", "", noAltitude, 1},
+      {{"pressure", "-", "-"}, "\xEF\xBB\xBF", "", noAltitude, 1},  // the byte-order mark alone
+      {{"altitude", "--no-temperature"}, std::nullopt, "",
+       "baroalt-cli: no pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin\n", 1},
+      {{"sea-level", "--altitude=520"}, std::nullopt, "", noStation, 1},
+      // What is given is computed.
+      {{"pressure", "--altitude=1000"}, std::nullopt, "901.1\n", "", 0},
+      {{"pressure", "1000", "-"}, "", "901.1\n", "", 0},
+      {{"sea-level", "--altitude=520", "--pressure=954.2"}, std::nullopt, "1014.5\n", "", 0},
+      // An empty text is a text.
+      {{"pressure"}, "\n", "\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", ""}, std::nullopt, "\n", "baroalt-cli: '' は浮動小数点数ではありません.\n", 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, c.input);
+    EXPECT_EQ(outcome.out, c.out) << c.words.back();
+    EXPECT_EQ(outcome.err, c.err) << c.words.back();
+    EXPECT_EQ(outcome.status, c.status) << c.words.back();
+  }
 }
 
 TEST(Companion, DefaultsAndOutputFollowTheSeparator) {
-  EXPECT_EQ(Companion({"pressure"}, std::nullopt, ",").out, "1013,3\n");
-  EXPECT_EQ(Companion({"altitude"}, std::nullopt, ",").out, "0\n");
-  EXPECT_EQ(Companion({"pressure", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
-  EXPECT_EQ(Companion({"altitude", "--raw"}, std::nullopt, ",").out, "-0.3814697265625\n");  // raw is always "."
+  EXPECT_EQ(Companion({"pressure", "0"}, std::nullopt, ",").out, "1013,3\n");
+  EXPECT_EQ(Companion({"altitude", "1013,3"}, std::nullopt, ",").out, "0\n");
+  EXPECT_EQ(Companion({"pressure", "0", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
+  EXPECT_EQ(Companion({"altitude", "1013,3", "--raw"}, std::nullopt, ",").out, "-0.3814697265625\n");  // raw is always "."
   EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err,
             "baroalt-cli: '1.5' は浮動小数点数ではありません.\n");
 }
@@ -265,7 +300,6 @@ TEST(Companion, ReadsLinesAsPeoplesFilesHaveThem) {
       {"1000\r", "901.1\n", ""},                    // a last line ending in CR only
       {"0\r\n1000\r", "1013.3\n901.1\n", ""},
       {"\xEF\xBB\xBF" "1000\n0\n", "901.1\n1013.3\n", ""},  // a byte-order mark before line 1
-      {"\xEF\xBB\xBF", "", ""},                     // nothing but the mark: no line, as an empty file
       {"0\n\xEF\xBB\xBF" "1000\n", "1013.3\n\n",
        "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' は浮動小数点数ではありません.\n"},  // only at the start
       {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' は浮動小数点数ではありません.\n"},  // one CR dropped

@@ -107,6 +107,9 @@ def terminal(words, lines, status, last=b""):
 
 
 terminal(["pressure", "-"], [(b"1000\n", b"901.1\r\n"), (b"3000\n", b"718.2\r\n")], 0)
+# No input text: a terminal is read as any stdin; Ctrl-D at once says what is missing.
+terminal(["altitude"], [(b"900\n", b"1011\r\n")], 0)
+terminal(["pressure"], [], 1, b"no altitude given")
 terminal(["pressure", "--batch"], [(b"x\n", b"'x'"), (b"0\n", b"1013.3\r\n")], 1)
 # Ctrl-D after some text sends the text without ending the input; the next
 # one, at the start of what is left, ends it, and the text is the last line.
