@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -106,10 +107,12 @@ class Session final : public Explanation {
     }
     explanation_.clear();
     bool computed = false;
+    bool finite = true;
     std::string shown;
     try {
       if (ByValue()) {
         const double value = units.Result(command.result, Calculate(calculator_));
+        finite = std::isfinite(value);
         if (request_.raw) output_.Line(FormatShortest(value));
         if (!units.Plain() && request_.explain) Explain(2, units.Name(command.result), FormatShortest(value));
         if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
@@ -117,6 +120,7 @@ class Session final : public Explanation {
       } else {
         calculator_.Compute();
         shown = fields_.Text(FieldsOfMode(request_.mode).output);
+        finite = shown != "NAN" && shown != "INF" && shown != "-INF";  // the picture's texts for them
         output_.Line(shown);
       }
       computed = true;
@@ -128,7 +132,10 @@ class Session final : public Explanation {
       if (computed) Explain(2, "shown", shown);
       output_.Text(explanation_);
     }
-    return computed;
+    // NAN or INF: the window shows them, but a script must not take them for
+    // a result. The line keeps its place and the power function's report,
+    // which every such result comes with, names the fault.
+    return computed && finite;
   }
 
   // A listed input that cannot be computed at all.

@@ -93,14 +93,32 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
   }
 }
 
-TEST(Companion, PowerReportsGoOnWithTheResult) {
-  Outcome outcome = Companion({"pressure", "--altitude=50000", "--no-temperature"});
-  EXPECT_EQ(outcome.out, "NAN\n");
-  EXPECT_EQ(outcome.err, "baroalt-cli: pow: DOMAIN error\n");
-  EXPECT_EQ(outcome.status, 0);
-  outcome = Companion({"pressure", "--altitude=-1e300", "--no-temperature", "--raw"});
-  EXPECT_EQ(outcome.out, "inf\n");
-  EXPECT_EQ(outcome.err, "baroalt-cli: pow: OVERFLOW error\n");
+TEST(Companion, APowerReportKeepsTheResultLineButTheRunFails) {
+  // NAN and INF are shown, as the window shows them, so that columns stay
+  // aligned; they are no result for a script.
+  const struct {
+    std::vector<const char*> words;
+    std::optional<std::string> input;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"pressure", "50000", "--no-temperature"}, std::nullopt, "NAN\n", "baroalt-cli: pow: DOMAIN error\n"},
+      {{"pressure", "-1e300", "--no-temperature"}, std::nullopt, "INF\n", "baroalt-cli: pow: OVERFLOW error\n"},
+      {{"pressure", "--altitude=-1e300", "--no-temperature", "--raw"}, std::nullopt, "inf\n",
+       "baroalt-cli: pow: OVERFLOW error\n"},
+      {{"sea-level", "954.2", "--altitude=520", "--temperature=-273.15"}, std::nullopt, "NAN\n",
+       "baroalt-cli: pow: DOMAIN error\n"},
+      {{"pressure", "50000", "--no-temperature", "--pressure-unit=inHg"}, std::nullopt, "NAN\n",
+       "baroalt-cli: pow: DOMAIN error\n"},
+      {{"pressure", "--no-temperature"}, "1000\n50000\n0\n", "898.7\nNAN\n1013.3\n",
+       "baroalt-cli: line 2: pow: DOMAIN error\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, c.input);
+    EXPECT_EQ(outcome.out, c.out) << c.words[1];
+    EXPECT_EQ(outcome.err, c.err) << c.words[1];
+    EXPECT_EQ(outcome.status, 1) << c.words[1];
+  }
 }
 
 TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {

@@ -294,7 +294,7 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
   const Outcome report = Companion({"sea-level", "1000", "--altitude=10000", "--temperature=-300"});
   EXPECT_EQ(report.out, "NAN\n");
   EXPECT_EQ(report.err, "baroalt-cli: pow: DOMAIN error\n");
-  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.status, 1);
 
   const struct {
     std::vector<std::string> words;
