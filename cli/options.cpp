@@ -89,6 +89,7 @@ std::string Set(Request& request, std::string_view name, const std::string& valu
   } else if (name == "--temperature") {
     request.temperature = value;
     request.temperatureTyped = true;
+    request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
   } else if (name == "--sea-level-pressure") {
     request.seaLevelPressure = value;
     request.seaLevelPressureGiven = true;
@@ -205,8 +206,9 @@ std::string HelpText(const std::string& command, const Request& defaults) {
             defaults.pressure + "\")\n";
   }
   text +=
-      "  --temperature=TEXT          temperature field, degrees C (default \"15\"; the box is checked)\n"
-      "  --no-temperature            temperature box unchecked (the field is still read, as in the window)\n";
+      "  --temperature=TEXT          temperature field, degrees C (default \"15\"); the box is checked\n"
+      "  --no-temperature            temperature box unchecked (the field is still read, as in the window);\n"
+      "                              the later of the two options decides the box\n";
   if (shows("pressure") || shows("altitude")) {
     text +=
         "  --sea-level-pressure=TEXT   (pressure, altitude) sea-level pressure box checked, with this\n"

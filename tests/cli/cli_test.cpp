@@ -373,6 +373,11 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
       {{"pressure", "--pressure-unit=inHg", "--pressure-unit", "hPa", "1000"}, {"pressure", "1000"}},
       {{"sea-level", "--altitude=1", "--altitude", "520", "--altitude-unit=ft", "--altitude-unit=M", "954.2"},
        {"sea-level", "--altitude=520", "954.2"}},
+      // The later of --temperature and --no-temperature decides the box.
+      {{"pressure", "1000", "--no-temperature", "--temperature=20"}, {"pressure", "1000", "--temperature=20"}},
+      {{"pressure", "1000", "--temperature=20", "--no-temperature"}, {"pressure", "1000", "--no-temperature"}},
+      {{"altitude", "700", "--no-temperature", "--temperature", "-20", "--no-temperature", "--temperature=-20"},
+       {"altitude", "700", "--temperature=-20"}},
   };
   for (const auto& c : cases) {
     const Outcome repeated = Companion(c.words);
@@ -381,6 +386,10 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
     EXPECT_EQ(repeated.err, "");
     EXPECT_EQ(repeated.out, once.out) << c.words[2];
   }
+  EXPECT_EQ(Companion({"pressure", "1000", "--no-temperature", "--temperature=20"}).out, "902.9\n");
+  // Unchecked at the end, the temperature text is still read, as the window reads its field.
+  EXPECT_EQ(Companion({"pressure", "1000", "--temperature=x", "--no-temperature"}).err,
+            "baroalt-cli: 'x' は浮動小数点数ではありません.\n");
   const Outcome help = Companion({"pressure", "1000", "-h"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("-h, --help"), std::string::npos);
