@@ -222,7 +222,7 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "\n"
       "  --temperature-unit=UNIT     unit of the temperature typed: C (default), F or K\n"
       "  --raw                       the unrounded result, shortest text that reads back as the same\n"
-      "                              double, always with \".\"\n"
+      "                              double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)\n"
       "  --batch                     one input text per stdin line, one result per stdout line\n"
       "  --explain                   after each result, every value the computation stored, indented,\n"
       "                              then the shown text\n"

@@ -72,6 +72,15 @@ check "pilot, comma locale" 0 "4944" "" env LC_ALL=de_DE.UTF-8 "$cli" altitude 2
 check "unit usage" 2 "" "baroalt-cli: invalid argument 'yd' for '--altitude-unit' (m, ft)$try" \
   "$cli" pressure --altitude-unit=yd
 
+# --raw is written with "." in every locale, and reads back, as documented,
+# with LC_NUMERIC=C or LC_ALL=C on the reading call.
+raw=$(LC_ALL=de_DE.UTF-8 "$cli" sea-level 954,2 --altitude=520 --raw)
+check "raw read back, LC_NUMERIC=C" 0 "954.2" "" \
+  env -u LC_ALL LANG=de_DE.UTF-8 LC_NUMERIC=C "$cli" pressure --altitude=520 --sea-level-pressure="$raw"
+check "raw read back, LC_ALL=C" 0 "954.2" "" env LC_ALL=C "$cli" pressure 520 --sea-level-pressure="$raw"
+check "raw in the comma locale" 1 "" "baroalt-cli: '$raw' は浮動小数点数ではありません." \
+  env LC_ALL=de_DE.UTF-8 "$cli" pressure --altitude=520 --sea-level-pressure="$raw"
+
 # Output that is lost, and input that cannot be read, are errors.
 check "full disk" 1 "" "baroalt-cli: write error: No space left on device" \
   bash -c "'$cli' pressure --altitude 1000 >/dev/full"
