@@ -19,10 +19,10 @@ struct StreamFailure {
 
 // `text` with every byte that a terminal could act on or not show written as
 // "\xHH" (C0 controls, DEL, the C1 controls U+0080..U+009F, bytes that are
-// not UTF-8, and the invisible characters that hide or reorder text: zero
-// widths, direction marks, embeddings, overrides, isolates, the byte-order
-// mark), and "\" as "\\", so that a message shows exactly the bytes of a
-// bad line and never moves the cursor, retitles or rings the terminal.
+// not UTF-8, and Unicode 15.1's format characters and line and paragraph
+// separators, which hide, reorder or break text), and "\" as "\\", so that a
+// message shows exactly the bytes of a bad line and never moves the cursor,
+// retitles or rings the terminal.
 void AppendEscaped(std::string& message, std::string_view text);
 
 // Standard output and the messages for standard error, held and written
