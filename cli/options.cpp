@@ -32,7 +32,7 @@ struct Option {
   unsigned commands;
 };
 
-constexpr std::array<Option, 12> kOptions = {{
+constexpr std::array<Option, 13> kOptions = {{
     {"--altitude", true, For(0) | For(kSeaLevelMode)},
     {"--pressure", true, For(1) | For(kSeaLevelMode)},
     {"--temperature", true, kAll},
@@ -45,6 +45,7 @@ constexpr std::array<Option, 12> kOptions = {{
     {"--batch", false, kAll},
     {"--explain", false, kAll},
     {"--help", false, kAll},
+    {"--version", false, kAll},
 }};
 
 bool IsOptionWord(std::string_view word) {
@@ -57,6 +58,20 @@ const Option* Find(std::string_view name, int mode) {
     if (option.name == name && (option.commands & For(mode)) != 0) return &option;
   }
   return nullptr;
+}
+
+// "pressure and altitude": the commands of an option that `mode` lacks.
+std::string CommandsOf(std::string_view name) {
+  std::string names;
+  for (const Option& option : kOptions) {
+    if (option.name != name) continue;
+    for (std::size_t k = 0; k < kCommands.size(); ++k) {
+      if ((option.commands & For(kCommands[k].mode)) == 0) continue;
+      if (!names.empty()) names += " and ";  // two at most: an option of all is everyone's
+      names += kCommands[k].name;
+    }
+  }
+  return names;
 }
 
 // The option whose text is the command's input, as the input texts are.
@@ -126,6 +141,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
 
   bool optionsEnded = false;
   bool help = false;
+  bool version = false;
   bool altitudeGiven = false;
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -144,7 +160,12 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     const std::size_t equals = word.find('=');
     const std::string_view name = std::string_view(word).substr(0, equals);
     const Option* option = Find(name, request.mode);
-    if (option == nullptr) return Error("unrecognized option '" + word + "'");
+    if (option == nullptr) {
+      if (const std::string commands = CommandsOf(name); !commands.empty()) {
+        return Error("'" + word + "' is an option of " + commands + ", not of " + std::string(command->name));
+      }
+      return Error("unrecognized option '" + word + "'");
+    }
     if (!option->valued && equals != std::string::npos) {
       return Error("option '" + std::string(name) + "' doesn't allow an argument");
     }
@@ -155,12 +176,17 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
       help = true;
       continue;
     }
+    if (name == "--version") {
+      version = true;
+      continue;
+    }
     std::string value;
     if (option->valued) value = equals == std::string::npos ? words[++i] : word.substr(equals + 1);
     if (std::string error = Set(request, name, value); !error.empty()) return Error(std::move(error));
     altitudeGiven |= name == "--altitude";
   }
   if (help) return {Asked::Help, std::string(command->name), ""};
+  if (version) return {Asked::Version, "", ""};
 
   if (request.mode == kSeaLevelMode && !altitudeGiven) {
     return Error("missing option '--altitude' (the station's altitude)");
@@ -227,7 +253,7 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "  --explain                   after each result, every value the computation stored, indented,\n"
       "                              then the shown text\n"
       "  -h, --help                  this help\n";
-  if (all) text += "  --version                   the version\n";
+  text += "  --version                   the version\n";
   text +=
       "\n"
       "Each option is a field's text exactly as typed in the window; the result is printed as the\n"

@@ -56,14 +56,19 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
 }
 
 TEST(Companion, VersionNamesTheLicence) {
-  const Outcome outcome = Companion({"--version"});
-  EXPECT_EQ(outcome.out,
-            "baroalt-cli 1.0.1.0\n"
-            "Copyright (C) 2026 The baroalt developers\n"
-            "License MIT: <https://opensource.org/licenses/MIT>.\n"
-            "This is free software: you are free to change and redistribute it.\n"
-            "There is NO WARRANTY, to the extent permitted by law.\n");
-  EXPECT_EQ(outcome.status, 0);
+  // Also after a command, as --help works there.
+  for (const std::vector<const char*>& words :
+       {std::vector<const char*>{"--version"}, {"pressure", "--version"}, {"sea-level", "954.2", "--version"}}) {
+    const Outcome outcome = Companion(words);
+    EXPECT_EQ(outcome.out,
+              "baroalt-cli 1.0.1.0\n"
+              "Copyright (C) 2026 The baroalt developers\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n")
+        << words.back();
+    EXPECT_EQ(outcome.status, 0);
+  }
 }
 
 TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
@@ -131,8 +136,11 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
       {{"--nonsense"}, "unrecognized option '--nonsense'"},
       {{"--nonsense", "pressure"}, "unrecognized option '--nonsense'"},
       {{"pressure", "--bogus"}, "unrecognized option '--bogus'"},
-      {{"pressure", "--pressure=900"}, "unrecognized option '--pressure=900'"},  // the output in this mode
-      {{"altitude", "--altitude", "900"}, "unrecognized option '--altitude'"},  // as typed
+      // Options of other commands, named as typed.
+      {{"pressure", "--pressure=900"}, "'--pressure=900' is an option of altitude and sea-level, not of pressure"},
+      {{"altitude", "--altitude", "900"}, "'--altitude' is an option of pressure and sea-level, not of altitude"},
+      {{"sea-level", "--altitude=520", "--sea-level-pressure=1000"},
+       "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},
       {{"pressure", "--altitude"}, "option '--altitude' requires an argument"},
       {{"pressure", "--raw=yes"}, "option '--raw' doesn't allow an argument"},
       {{"pressure", "--altitude=1", "2"}, "--altitude cannot be used with TEXT operands"},

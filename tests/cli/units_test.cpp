@@ -307,7 +307,7 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
       {{"altitude", "--altitude-unit=yd", "--altitude-unit=ft"}, "invalid argument 'yd' for '--altitude-unit' (m, ft)"},
       {{"sea-level", "--altitude=0", "--temperature-unit="}, "invalid argument '' for '--temperature-unit' (C, F, K)"},
       {{"sea-level", "1000"}, "missing option '--altitude' (the station's altitude)"},
-      {{"sea-level", "--altitude=0", "--sea-level-pressure=1000"}, "unrecognized option '--sea-level-pressure=1000'"},
+      {{"sea-level", "--altitude=0", "--sea-level-pressure=1000"}, "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},
       {{"sea-level", "--altitude"}, "option '--altitude' requires an argument"},
       {{"sea-level", "--altitude=0", "--pressure=1", "2"}, "--pressure cannot be used with TEXT operands"},
       {{"pressure", "--pressure-unit"}, "option '--pressure-unit' requires an argument"},
