@@ -14,6 +14,7 @@
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/text_fields.h"
 #include "baroalt/core/version.h"
+#include "line_fields.h"
 #include "options.h"
 #include "streams.h"
 
@@ -97,7 +98,7 @@ class Session final : public Explanation {
     label_ = label;
     if (input != nullptr && NotANumberFirst(*input)) {
       Complain(WithFullStop(NotANumberMessage(*input)));
-      if (listed) output_.Line("");
+      if (listed) output_.Line(before_, "", end_);
       return false;
     }
     if (input != nullptr && units.Plain()) {
@@ -113,20 +114,20 @@ class Session final : public Explanation {
       if (ByValue()) {
         const double value = units.Result(command.result, Calculate(calculator_));
         finite = std::isfinite(value);
-        if (request_.raw) output_.Line(FormatShortest(value));
+        if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
         if (!units.Plain() && request_.explain) Explain(2, units.Name(command.result), FormatShortest(value));
         if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
-        if (!request_.raw) output_.Line(shown);
+        if (!request_.raw) output_.Line(before_, shown, end_);
       } else {
         calculator_.Compute();
         shown = fields_.Text(FieldsOfMode(request_.mode).output);
         finite = shown != "NAN" && shown != "INF" && shown != "-INF";  // the picture's texts for them
-        output_.Line(shown);
+        output_.Line(before_, shown, end_);
       }
       computed = true;
     } catch (const Exception& error) {
-      Complain(WithFullStop(units.Message(error, input ? *input : request_.pressure, request_.altitude, separator_)));
-      if (listed) output_.Line("");
+      Complain(WithFullStop(units.Message(error, input ? *input : request_.pressure, *typedAltitude_, separator_)));
+      if (listed) output_.Line(before_, "", end_);
     }
     if (request_.explain) {
       if (computed) Explain(2, "shown", shown);
@@ -138,11 +139,30 @@ class Session final : public Explanation {
     return computed && finite;
   }
 
+  // Field mode: the texts of this line's fields for the options taken line by
+  // line (null where the option's own text stays), each read as that option
+  // reads its text, and the line's own line end for its output.
+  void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure) {
+    const Units& units = request_.units;
+    if (temperature) fields_.SetText(Edit::Edit2, units.FieldText(Quantity::Temperature, *temperature, separator_));
+    if (altitude) fields_.SetText(Edit::Edit1, units.FieldText(Quantity::Altitude, *altitude, separator_));
+    if (seaLevelPressure) {
+      fields_.SetText(Edit::Edit4, units.FieldText(Quantity::Pressure, *seaLevelPressure, separator_));
+    }
+    typedAltitude_ = altitude ? altitude : &request_.altitude;
+  }
+  // What each output line has before and after its result: in field mode
+  // the input line and the delimiter, and that line's own end.
+  void Frame(std::string_view before, std::string_view end) {
+    before_ = before;
+    end_ = end;
+  }
+
   // A listed input that cannot be computed at all.
   void Fail(Label label, const std::string& text) {
     label_ = label;
     Complain(text);
-    output_.Line("");
+    output_.Line(before_, "", end_);
   }
 
   // What --explain prints: one value a line, indented under the result, as
@@ -187,7 +207,7 @@ class Session final : public Explanation {
   // text that is no field's decides for the whole run. Not with --explain,
   // which shows what was read before the failure.
   bool NotANumberFirst(const std::string& input) {
-    if (request_.explain || TryReadField(input, separator_)) return false;
+    if (request_.explain || request_.lineFields.PerLine() || TryReadField(input, separator_)) return false;
     if (!inputFailsFirst_) {
       std::string marker = "x";
       for (const std::string& text : fields_.Texts()) {
@@ -250,6 +270,9 @@ class Session final : public Explanation {
   Label label_;
   std::string explanation_;
   bool inEvaluation_ = false;
+  const std::string* typedAltitude_ = &request_.altitude;  // as typed, for the range messages
+  std::string_view before_;
+  std::string_view end_ = "\n";
   std::optional<bool> inputFailsFirst_;
 };
 
@@ -267,6 +290,66 @@ bool ComputeLines(Session& session, LineReader& reader, unsigned long long& line
     } else if (!session.Compute(&line, label, true)) {
       allComputed = false;
     }
+  }
+  return allComputed;
+}
+
+// Field mode: each line as it is, then the delimiter and the result computed
+// from its fields (on the header lines, the result's name), then the line's
+// own end. False when any line failed.
+bool ComputeFieldLines(Session& session, LineReader& reader, const Request& request, Output& output,
+                       unsigned long long& lineNumber) {
+  const LineFields& wanted = request.lineFields;
+  const std::string_view delimiter = wanted.delimiter.empty() ? "\t" : std::string_view(wanted.delimiter);
+  const std::vector<NamedField> order = FieldsInReadingOrder(request);
+  std::size_t most = 0;
+  for (const NamedField& field : order) most = std::max(most, field.number);
+  const std::string name = ResultName(request);
+  std::vector<std::string_view> fields;
+  std::string input;
+  std::string temperature;
+  std::string altitude;
+  std::string seaLevelPressure;
+  const auto take = [&](std::size_t number, std::string& text) -> const std::string* {
+    if (number == 0) return nullptr;
+    text.assign(fields[number - 1]);
+    return &text;
+  };
+  bool allComputed = true;
+  std::string line;
+  std::string before;
+  bool tooLong = false;
+  while (reader.Next(line, tooLong)) {
+    const Label label{"line", ++lineNumber};
+    const std::string_view end = reader.CarriageReturn() ? "\r\n" : "\n";
+    before.clear();
+    if (lineNumber == 1 && reader.ByteOrderMark()) before = "\xEF\xBB\xBF";  // the file stays one for its readers
+    before += line;  // empty when too long: that line is not held
+    before += delimiter;
+    session.Frame(before, end);
+    if (tooLong) {
+      session.Fail(label, "line longer than " + std::to_string(kMaxLine) + " bytes");
+      allComputed = false;
+      continue;
+    }
+    if (lineNumber <= wanted.header) {
+      output.Line(before, name, end);
+      continue;
+    }
+    SplitFields(line, wanted.delimiter, most, fields);
+    const auto missing = std::find_if(order.begin(), order.end(),
+                                      [&](const NamedField& field) { return field.number > fields.size(); });
+    if (missing != order.end()) {
+      session.Fail(label, "field " + std::to_string(missing->number) + " (" + missing->holds +
+                              ") is missing: the line has " + std::to_string(fields.size()) +
+                              (fields.size() == 1 ? " field" : " fields"));
+      allComputed = false;
+      continue;
+    }
+    take(wanted.input, input);
+    session.TakeLine(take(wanted.temperature, temperature), take(wanted.altitude, altitude),
+                     take(wanted.seaLevelPressure, seaLevelPressure));
+    allComputed &= session.Compute(&input, label, true);
   }
   return allComputed;
 }
@@ -311,6 +394,11 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
     return 0;
   }
 
+  if (!request.lineFields.delimiter.empty() && request.lineFields.delimiter == separator.View()) {
+    return UsageError(err, "the delimiter '" + request.lineFields.delimiter +
+                               "' is the locale's decimal separator: it would cut numbers in two");
+  }
+
   Session session(request, separator, output);
   bool computed = true;
   unsigned long long lineNumber = 0;
@@ -325,6 +413,9 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
         computed &= session.Compute(&text, labelled ? Label{"operand", k + 1} : Label{}, true);
       }
     }
+  } else if (request.lineFields.On()) {
+    LineReader reader(in, output);
+    computed = ComputeFieldLines(session, reader, request, output, lineNumber);
   } else if (!request.inputGiven) {
     // Whatever stdin is: a terminal waits for lines, /dev/null has none.
     LineReader reader(in, output);

@@ -26,26 +26,34 @@ constexpr unsigned For(int mode) { return 1u << static_cast<unsigned>(mode); }
 constexpr unsigned kAll = For(0) | For(1) | For(kSeaLevelMode);
 
 // One option: its name, whether it takes a text, and the commands it belongs to.
+// An option whose text is optional takes one only after "=".
+enum Takes { kNone, kText, kOptional };
 struct Option {
   std::string_view name;
-  bool valued;
+  Takes valued;
   unsigned commands;
 };
 
-constexpr std::array<Option, 13> kOptions = {{
-    {"--altitude", true, For(0) | For(kSeaLevelMode)},
-    {"--pressure", true, For(1) | For(kSeaLevelMode)},
-    {"--temperature", true, kAll},
-    {"--no-temperature", false, kAll},
-    {"--sea-level-pressure", true, For(0) | For(1)},
-    {"--altitude-unit", true, kAll},
-    {"--pressure-unit", true, kAll},
-    {"--temperature-unit", true, kAll},
-    {"--raw", false, kAll},
-    {"--batch", false, kAll},
-    {"--explain", false, kAll},
-    {"--help", false, kAll},
-    {"--version", false, kAll},
+constexpr std::array<Option, 19> kOptions = {{
+    {"--altitude", kText, For(0) | For(kSeaLevelMode)},
+    {"--pressure", kText, For(1) | For(kSeaLevelMode)},
+    {"--temperature", kText, kAll},
+    {"--no-temperature", kNone, kAll},
+    {"--sea-level-pressure", kText, For(0) | For(1)},
+    {"--altitude-unit", kText, kAll},
+    {"--pressure-unit", kText, kAll},
+    {"--temperature-unit", kText, kAll},
+    {"--raw", kNone, kAll},
+    {"--batch", kNone, kAll},
+    {"--explain", kNone, kAll},
+    {"--help", kNone, kAll},
+    {"--version", kNone, kAll},
+    {"--field", kText, kAll},
+    {"--delimiter", kText, kAll},
+    {"--header", kOptional, kAll},
+    {"--temperature-field", kText, kAll},
+    {"--altitude-field", kText, For(kSeaLevelMode)},
+    {"--sea-level-pressure-field", kText, For(0) | For(1)},
 }};
 
 bool IsOptionWord(std::string_view word) {
@@ -91,23 +99,89 @@ bool UnitOption(std::string_view name, Quantity& quantity) {
   return true;
 }
 
+// A field or line count: digits, 1 or more; 0 when not.
+std::size_t Count(const std::string& text) {
+  constexpr std::size_t kMost = std::size_t{1} << 20;  // more fields than a line can hold
+  std::size_t count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    count = count * 10 + static_cast<std::size_t>(c - '0');
+    if (count > kMost) return 0;
+  }
+  return count;
+}
+
+// One character: one byte, or one UTF-8 sequence.
+bool OneCharacter(std::string_view text) {
+  if (text.size() == 1) return true;
+  const auto lead = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length != text.size()) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+// Field mode is on with any of its options; the input is field 1 unless said.
+void FieldMode(Request& request) {
+  if (request.lineFields.input == 0) request.lineFields.input = 1;
+}
+
+// Takes one option of field mode; a usage error, or "" when none.
+std::string SetFieldOption(Request& request, std::string_view name, const std::string& value) {
+  LineFields& fields = request.lineFields;
+  FieldMode(request);
+  if (name == "--delimiter") {
+    if (!OneCharacter(value)) return "invalid argument '" + value + "' for '--delimiter' (one character)";
+    fields.delimiter = value;
+    return "";
+  }
+  const std::size_t count = name == "--header" && value.empty() ? 1 : Count(value);
+  if (count == 0) {
+    return "invalid argument '" + value + "' for '" + std::string(name) +
+           (name == "--header" ? "' (a number of lines: 1, 2, ...)" : "' (a field number: 1, 2, ...)");
+  }
+  if (name == "--field") {
+    fields.input = count;
+  } else if (name == "--header") {
+    fields.header = count;
+  } else if (name == "--temperature-field") {
+    // As --temperature, line by line.
+    fields.temperature = count;
+    request.temperatureTyped = true;
+    request.temperatureGiven = true;
+  } else if (name == "--altitude-field") {
+    fields.altitude = count;
+  } else if (name == "--sea-level-pressure-field") {
+    fields.seaLevelPressure = count;
+    request.seaLevelPressureGiven = true;
+  }
+  return "";
+}
+
 // Takes one option; a usage error, or "" when none.
 std::string Set(Request& request, std::string_view name, const std::string& value) {
   if (Quantity quantity{}; UnitOption(name, quantity)) {
     if (!request.units.Choose(quantity, value)) {
       return "invalid argument '" + value + "' for '" + std::string(name) + "' (" + Units::Names(quantity) + ")";
     }
+  } else if (name == "--field" || name == "--delimiter" || name == "--header" || name.ends_with("-field")) {
+    return SetFieldOption(request, name, value);
   } else if (name == "--altitude") {
     request.altitude = value;
+    request.lineFields.altitude = 0;  // the later of this and --altitude-field counts
   } else if (name == "--pressure") {
     request.pressure = value;
   } else if (name == "--temperature") {
     request.temperature = value;
     request.temperatureTyped = true;
     request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
+    request.lineFields.temperature = 0;
   } else if (name == "--sea-level-pressure") {
     request.seaLevelPressure = value;
     request.seaLevelPressureGiven = true;
+    request.lineFields.seaLevelPressure = 0;
   } else if (name == "--no-temperature") {
     request.temperatureGiven = false;
   } else if (name == "--raw") {
@@ -166,10 +240,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
       }
       return Error("unrecognized option '" + word + "'");
     }
-    if (!option->valued && equals != std::string::npos) {
+    if (option->valued == kNone && equals != std::string::npos) {
       return Error("option '" + std::string(name) + "' doesn't allow an argument");
     }
-    if (option->valued && equals == std::string::npos && i + 1 == words.size()) {
+    if (option->valued == kText && equals == std::string::npos && i + 1 == words.size()) {
       return Error("option '" + word + "' requires an argument");
     }
     if (name == "--help") {
@@ -181,9 +255,13 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
       continue;
     }
     std::string value;
-    if (option->valued) value = equals == std::string::npos ? words[++i] : word.substr(equals + 1);
+    if (equals != std::string::npos) {
+      value = word.substr(equals + 1);
+    } else if (option->valued == kText) {
+      value = words[++i];
+    }
     if (std::string error = Set(request, name, value); !error.empty()) return Error(std::move(error));
-    altitudeGiven |= name == "--altitude";
+    altitudeGiven |= name == "--altitude" || name == "--altitude-field";
   }
   if (help) return {Asked::Help, std::string(command->name), ""};
   if (version) return {Asked::Version, "", ""};
@@ -195,6 +273,12 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (!request.operands.empty() && request.batch) return Error("--batch cannot be used with TEXT operands");
   if (!request.operands.empty() && request.inputGiven) return Error(inputName + " cannot be used with TEXT operands");
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
+  if (request.lineFields.On()) {
+    // The texts come from the fields of stdin's lines only.
+    if (!request.operands.empty()) return Error("field mode (--field) cannot be used with TEXT operands");
+    if (request.inputGiven) return Error("field mode (--field) cannot be used with " + inputName);
+    if (request.explain) return Error("field mode (--field) cannot be used with --explain");
+  }
   return {};
 }
 

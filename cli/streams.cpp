@@ -139,8 +139,10 @@ bool LineReader::Next(std::string& line, bool& tooLong) {
       break;
     }
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  carriageReturn_ = !line.empty() && line.back() == '\r';
+  if (carriageReturn_) line.pop_back();
   if (first_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    byteOrderMark_ = true;
     line.erase(0, 3);
     if (ended && line.empty()) return false;  // the mark alone: an empty input
   }

@@ -39,6 +39,13 @@ class Output {
     out_ += '\n';
     if (out_.size() >= kBlock) Flush();
   }
+  // A line with what goes before and after its text, written as one.
+  void Line(std::string_view before, std::string_view text, std::string_view end) {
+    out_ += before;
+    out_ += text;
+    out_ += end;
+    if (out_.size() >= kBlock) Flush();
+  }
   void Text(std::string_view text) {
     out_ += text;
     if (out_.size() >= kBlock) Flush();
@@ -70,6 +77,10 @@ class LineReader {
   // The next line, or false at the end. A line over kMaxLine bytes comes back
   // empty with `tooLong` set, its bytes read and dropped.
   bool Next(std::string& line, bool& tooLong);
+  // Whether the line last read ended in "\r" (before its "\n", if any), and
+  // whether a byte-order mark stood before line 1: what field mode writes back.
+  bool CarriageReturn() const { return carriageReturn_; }
+  bool ByteOrderMark() const { return byteOrderMark_; }
 
  private:
   bool Fill();
@@ -81,6 +92,8 @@ class LineReader {
   std::size_t position_ = 0;
   bool ended_ = false;
   bool first_ = true;
+  bool carriageReturn_ = false;
+  bool byteOrderMark_ = false;
 };
 
 }  // namespace baroalt::cli
