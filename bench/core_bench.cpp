@@ -46,7 +46,7 @@ struct Window {
 
 void BM_CalcPressure(benchmark::State& state) {
   Window window(state);
-  window.fields[Edit::Edit1] = "1000";
+  window.fields[Field::Altitude] = "1000";
   for (auto _ : state) benchmark::DoNotOptimize(window.calculator.CalcPressure());
 }
 
@@ -58,7 +58,7 @@ void BM_CalcAltitude(benchmark::State& state) {
   std::size_t next = 0;
   const double start = ThreadNanoseconds();
   for (auto _ : state) {
-    window.fields[Edit::Edit3] = pressures[next];
+    window.fields[Field::Pressure] = pressures[next];
     next = next + 1 == pressures.size() ? 0 : next + 1;
     benchmark::DoNotOptimize(window.calculator.CalcAltitude());
   }

@@ -12,6 +12,7 @@
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/exceptions.h"
+#include "baroalt/core/fault.h"
 #include "baroalt/core/text_fields.h"
 #include "baroalt/core/version.h"
 #include "line_fields.h"
@@ -31,36 +32,42 @@ struct Label {
   unsigned long long number = 0;
 };
 
-Quantity QuantityOf(Edit edit) {
-  switch (edit) {
-    case Edit::Edit1:
+Quantity QuantityOf(Field field) {
+  switch (field) {
+    case Field::Altitude:
       return Quantity::Altitude;
-    case Edit::Edit2:
+    case Field::Temperature:
       return Quantity::Temperature;
-    case Edit::Edit3:
-    case Edit::Edit4:
+    case Field::Pressure:
+    case Field::SeaLevelPressure:
       break;
   }
   return Quantity::Pressure;
+}
+
+// The window's direction for the command: the sea-level command reads as the
+// altitude one does, which it never computes.
+Direction DirectionOf(Command command) {
+  return command == Command::Pressure ? Direction::ToPressure : Direction::ToAltitude;
 }
 
 // The texts typed, in the core's units; the start-up texts stay as they are.
 TextFields FieldsFor(const Request& request, const DecimalSeparator& separator) {
   const Units& units = request.units;
   TextFields fields;
-  fields[Edit::Edit1] = units.FieldText(Quantity::Altitude, request.altitude, separator);  // "0" in any unit
-  fields[Edit::Edit2] =
+  fields[Field::Altitude] = units.FieldText(Quantity::Altitude, request.altitude, separator);  // "0" in any unit
+  fields[Field::Temperature] =
       request.temperatureTyped ? units.FieldText(Quantity::Temperature, request.temperature, separator)
                                : request.temperature;
-  fields[Edit::Edit3] = FieldsOfCommand(request.mode).input == Edit::Edit3 && request.inputGiven
+  fields[Field::Pressure] = FieldsOfCommand(request.command).input == Field::Pressure && request.inputGiven
                             ? units.FieldText(Quantity::Pressure, request.pressure, separator)
                             : request.pressure;
-  fields[Edit::Edit4] = request.seaLevelPressureGiven
+  fields[Field::SeaLevelPressure] = request.seaLevelPressureGiven
                             ? units.FieldText(Quantity::Pressure, request.seaLevelPressure, separator)
                             : request.seaLevelPressure;
   fields.seaLevelPressureGiven = request.seaLevelPressureGiven;
   fields.temperatureGiven = request.temperatureGiven;
-  fields.mode = request.mode;  // asked only for the window's modes
+  fields.direction = DirectionOf(request.command);  // asked only for the window's directions
   return fields;
 }
 
@@ -93,61 +100,41 @@ class Session final : public Explanation {
   // (a line or an operand) has an output line also when it fails. False when
   // it failed.
   bool Compute(const std::string* input, Label label, bool listed) {
-    const CommandFields command = FieldsOfCommand(request_.mode);
+    const CommandFields command = FieldsOfCommand(request_.command);
     const Units& units = request_.units;
     label_ = label;
-    if (input != nullptr && NotANumberFirst(*input)) {
-      Complain(WithFullStop(NotANumberMessage(*input)));
-      if (listed) output_.Line(before_, "", end_);
-      return false;
-    }
     if (input != nullptr && units.Plain()) {
       fields_.SetText(command.input, *input);
     } else if (input != nullptr) {
       fields_.SetText(command.input, units.FieldText(command.inputQuantity, *input, separator_));
     }
     explanation_.clear();
-    bool computed = false;
-    bool finite = true;
-    std::string shown;
-    try {
-      if (ByValue()) {
-        const double value = units.Result(command.result, Calculate(calculator_));
-        finite = std::isfinite(value);
-        if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
-        if (!units.Plain() && request_.explain) Explain(2, units.Name(command.result), FormatShortest(value));
-        if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
-        if (!request_.raw) output_.Line(before_, shown, end_);
-      } else {
-        calculator_.Compute();
-        shown = fields_.Text(FieldsOfMode(request_.mode).output);
-        finite = shown != "NAN" && shown != "INF" && shown != "-INF";  // the picture's texts for them
-        output_.Line(before_, shown, end_);
-      }
-      computed = true;
-    } catch (const Exception& error) {
-      Complain(WithFullStop(units.Message(error, input ? *input : request_.pressure, *typedAltitude_, separator_)));
+    const std::optional<std::string> shown = Shown(command);
+    if (!shown) {
+      Complain(WithFullStop(units.Message(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_)));
       if (listed) output_.Line(before_, "", end_);
     }
     if (request_.explain) {
-      if (computed) Explain(2, "shown", shown);
+      if (shown) Explain(2, "shown", *shown);
       output_.Text(explanation_);
     }
     // NAN or INF: the window shows them, but a script must not take them for
     // a result. The line keeps its place and the power function's report,
     // which every such result comes with, names the fault.
-    return computed && finite;
+    return shown.has_value() && finite_;
   }
 
   // Field mode: the texts of this line's fields for the options taken line by
   // line (null where the option's own text stays), each read as that option
-  // reads its text, and the line's own line end for its output.
+  // reads its text.
   void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure) {
     const Units& units = request_.units;
-    if (temperature) fields_.SetText(Edit::Edit2, units.FieldText(Quantity::Temperature, *temperature, separator_));
-    if (altitude) fields_.SetText(Edit::Edit1, units.FieldText(Quantity::Altitude, *altitude, separator_));
+    if (temperature) {
+      fields_.SetText(Field::Temperature, units.FieldText(Quantity::Temperature, *temperature, separator_));
+    }
+    if (altitude) fields_.SetText(Field::Altitude, units.FieldText(Quantity::Altitude, *altitude, separator_));
     if (seaLevelPressure) {
-      fields_.SetText(Edit::Edit4, units.FieldText(Quantity::Pressure, *seaLevelPressure, separator_));
+      fields_.SetText(Field::SeaLevelPressure, units.FieldText(Quantity::Pressure, *seaLevelPressure, separator_));
     }
     typedAltitude_ = altitude ? altitude : &request_.altitude;
   }
@@ -192,45 +179,38 @@ class Session final : public Explanation {
   // Whether the result is computed as a value and shown here rather than by
   // the window's compute command: unrounded, in another unit, or the
   // sea-level pressure, which the window does not compute.
-  bool ByValue() const { return request_.raw || request_.mode == kSeaLevelMode || !request_.units.Plain(); }
+  bool ByValue() const { return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain(); }
 
-  // The command's result, unrounded: the window's mode's, or the sea-level
-  // pressure.
-  double Calculate(Calculator& calculator) const {
-    return request_.mode == kSeaLevelMode ? calculator.CalcSeaLevelPressure() : calculator.Calculate();
+  // Computes the command on the fields as they are and prints its result:
+  // the text shown, or nothing at a fault, which is left in fault_.
+  std::optional<std::string> Shown(const CommandFields& command) {
+    const Units& units = request_.units;
+    if (!ByValue()) {
+      const Outcome<double> result = calculator_.Compute();
+      if (!result) return Failed(result.fault());
+      finite_ = std::isfinite(*result);
+      std::string shown = fields_.Text(FieldsOf(DirectionOf(request_.command)).output);
+      output_.Line(before_, shown, end_);
+      return shown;
+    }
+    const Outcome<double> result =
+        request_.command == Command::SeaLevel ? calculator_.CalcSeaLevelPressure() : calculator_.Calculate();
+    if (!result) return Failed(result.fault());
+    const Outcome<double> converted = units.Result(command.result, *result);
+    if (!converted) return Failed(converted.fault());
+    const double value = *converted;
+    finite_ = std::isfinite(value);
+    if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
+    if (!units.Plain() && request_.explain) Explain(2, units.Name(command.result), FormatShortest(value));
+    std::string shown;
+    if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
+    if (!request_.raw) output_.Line(before_, shown, end_);
+    return shown;
   }
 
-  // Whether `input` fails as the first error of its computation because it is
-  // not a number; then the computation is skipped, since an exception costs
-  // many times a good line. Only where that is certain: the fields read
-  // before the input are the same in every computation, so one trial with a
-  // text that is no field's decides for the whole run. Not with --explain,
-  // which shows what was read before the failure.
-  bool NotANumberFirst(const std::string& input) {
-    if (request_.explain || request_.lineFields.PerLine() || TryReadField(input, separator_)) return false;
-    if (!inputFailsFirst_) {
-      std::string marker = "x";
-      for (const std::string& text : fields_.Texts()) {
-        if (text.size() >= marker.size()) marker.assign(text.size() + 1, 'x');
-      }
-      TextFields trialFields = fields_;
-      trialFields.SetText(FieldsOfCommand(request_.mode).input, marker);
-      CalculationState trialState;
-      trialState.StoreConstants();
-      const PowerReport silent = [](const std::string&) {};
-      Calculator trial(trialFields, trialState, separator_, silent);
-      inputFailsFirst_ = false;
-      try {
-        if (ByValue()) {
-          Calculate(trial);
-        } else {
-          trial.Compute();
-        }
-      } catch (const Exception& error) {
-        inputFailsFirst_ = error.Message() == NotANumberMessage(marker);
-      }
-    }
-    return *inputFailsFirst_;
+  std::optional<std::string> Failed(const Fault& fault) {
+    fault_ = fault;
+    return std::nullopt;
   }
 
   // A value's line, with the separator the program reads in this locale, so
@@ -270,10 +250,11 @@ class Session final : public Explanation {
   Label label_;
   std::string explanation_;
   bool inEvaluation_ = false;
+  Fault fault_{};
+  bool finite_ = true;  // the last result
   const std::string* typedAltitude_ = &request_.altitude;  // as typed, for the range messages
   std::string_view before_;
   std::string_view end_ = "\n";
-  std::optional<bool> inputFailsFirst_;
 };
 
 // Every line of the input as the input field's text; numbers the lines on
@@ -354,9 +335,10 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   return allComputed;
 }
 
-std::string MissingInput(int mode) {
-  const char* what = mode == kSeaLevelMode ? "station pressure" : FieldsOfCommand(mode).input == Edit::Edit1 ? "altitude" : "pressure";
-  const char* option = FieldsOfCommand(mode).input == Edit::Edit1 ? "--altitude" : "--pressure";
+std::string MissingInput(Command command) {
+  const bool altitude = FieldsOfCommand(command).input == Field::Altitude;
+  const char* what = command == Command::SeaLevel ? "station pressure" : altitude ? "altitude" : "pressure";
+  const char* option = altitude ? "--altitude" : "--pressure";
   return std::string("no ") + what + " given: no TEXT operand, no " + option + "=TEXT and no line on stdin";
 }
 
@@ -426,7 +408,7 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   if (!request.inputGiven && lineNumber == 0 &&
       std::all_of(request.operands.begin(), request.operands.end(), [](const std::string& text) { return text == "-"; })) {
     // The start-up texts would give a plausible number for a reading that never came.
-    output.Message({}, MissingInput(request.mode));
+    output.Message({}, MissingInput(request.command));
     computed = false;
   }
   output.Flush();
@@ -435,9 +417,9 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
 
 }  // namespace
 
-CommandFields FieldsOfCommand(int mode) {
-  if (mode == kSeaLevelMode) return {Edit::Edit3, Quantity::Pressure, Quantity::Pressure};
-  const ModeFields fields = FieldsOfMode(mode);
+CommandFields FieldsOfCommand(Command command) {
+  if (command == Command::SeaLevel) return {Field::Pressure, Quantity::Pressure, Quantity::Pressure};
+  const DirectionFields fields = FieldsOf(DirectionOf(command));
   return {fields.input, QuantityOf(fields.input), QuantityOf(fields.output)};
 }
 

@@ -37,10 +37,10 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
   const auto add = [&](std::size_t number, const char* holds) {
     if (number != 0) order.push_back({number, holds});
   };
-  if (request.mode == 0) {
+  if (request.command == Command::Pressure) {
     add(lines.temperature, "temperature");
     add(lines.input, "altitude");
-  } else if (request.mode == kSeaLevelMode) {
+  } else if (request.command == Command::SeaLevel) {
     add(lines.input, "station pressure");
     add(lines.temperature, "temperature");
     add(lines.altitude, "station altitude");
@@ -53,8 +53,8 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
 }
 
 std::string ResultName(const Request& request) {
-  const Quantity result = FieldsOfCommand(request.mode).result;
-  const char* name = request.mode == kSeaLevelMode  ? "sea_level_pressure_"
+  const Quantity result = FieldsOfCommand(request.command).result;
+  const char* name = request.command == Command::SeaLevel  ? "sea_level_pressure_"
                      : result == Quantity::Altitude ? "altitude_"
                                                     : "pressure_";
   return name + std::string(request.units.Name(result));

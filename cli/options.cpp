@@ -9,21 +9,21 @@ namespace baroalt::cli {
 
 namespace {
 
-// The commands, each with its mode.
-struct Command {
+// The commands by name.
+struct NamedCommand {
   std::string_view name;
-  int mode;
+  Command command;
 };
 
-constexpr std::array<Command, 3> kCommands = {{
-    {"pressure", 0},
-    {"altitude", 1},
-    {"sea-level", kSeaLevelMode},
+constexpr std::array<NamedCommand, 3> kCommands = {{
+    {"pressure", Command::Pressure},
+    {"altitude", Command::Altitude},
+    {"sea-level", Command::SeaLevel},
 }};
 
-// The commands an option belongs to, one bit a mode.
-constexpr unsigned For(int mode) { return 1u << static_cast<unsigned>(mode); }
-constexpr unsigned kAll = For(0) | For(1) | For(kSeaLevelMode);
+// The commands an option belongs to, one bit a command.
+constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(command); }
+constexpr unsigned kAll = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
 
 // One option: its name, whether it takes a text, and the commands it belongs to.
 // An option whose text is optional takes one only after "=".
@@ -35,11 +35,11 @@ struct Option {
 };
 
 constexpr std::array<Option, 19> kOptions = {{
-    {"--altitude", kText, For(0) | For(kSeaLevelMode)},
-    {"--pressure", kText, For(1) | For(kSeaLevelMode)},
+    {"--altitude", kText, For(Command::Pressure) | For(Command::SeaLevel)},
+    {"--pressure", kText, For(Command::Altitude) | For(Command::SeaLevel)},
     {"--temperature", kText, kAll},
     {"--no-temperature", kNone, kAll},
-    {"--sea-level-pressure", kText, For(0) | For(1)},
+    {"--sea-level-pressure", kText, For(Command::Pressure) | For(Command::Altitude)},
     {"--altitude-unit", kText, kAll},
     {"--pressure-unit", kText, kAll},
     {"--temperature-unit", kText, kAll},
@@ -52,8 +52,8 @@ constexpr std::array<Option, 19> kOptions = {{
     {"--delimiter", kText, kAll},
     {"--header", kOptional, kAll},
     {"--temperature-field", kText, kAll},
-    {"--altitude-field", kText, For(kSeaLevelMode)},
-    {"--sea-level-pressure-field", kText, For(0) | For(1)},
+    {"--altitude-field", kText, For(Command::SeaLevel)},
+    {"--sea-level-pressure-field", kText, For(Command::Pressure) | For(Command::Altitude)},
 }};
 
 bool IsOptionWord(std::string_view word) {
@@ -61,20 +61,20 @@ bool IsOptionWord(std::string_view word) {
          (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
 }
 
-const Option* Find(std::string_view name, int mode) {
+const Option* Find(std::string_view name, Command command) {
   for (const Option& option : kOptions) {
-    if (option.name == name && (option.commands & For(mode)) != 0) return &option;
+    if (option.name == name && (option.commands & For(command)) != 0) return &option;
   }
   return nullptr;
 }
 
-// "pressure and altitude": the commands of an option that `mode` lacks.
+// "pressure and altitude": the commands of an option, for one that lacks it.
 std::string CommandsOf(std::string_view name) {
   std::string names;
   for (const Option& option : kOptions) {
     if (option.name != name) continue;
     for (std::size_t k = 0; k < kCommands.size(); ++k) {
-      if ((option.commands & For(kCommands[k].mode)) == 0) continue;
+      if ((option.commands & For(kCommands[k].command)) == 0) continue;
       if (!names.empty()) names += " and ";  // two at most: an option of all is everyone's
       names += kCommands[k].name;
     }
@@ -83,7 +83,9 @@ std::string CommandsOf(std::string_view name) {
 }
 
 // The option whose text is the command's input, as the input texts are.
-std::string InputOption(int mode) { return FieldsOfCommand(mode).input == Edit::Edit1 ? "--altitude" : "--pressure"; }
+std::string InputOption(Command command) {
+  return FieldsOfCommand(command).input == Field::Altitude ? "--altitude" : "--pressure";
+}
 
 // The unit option's quantity, or false for any other option.
 bool UnitOption(std::string_view name, Quantity& quantity) {
@@ -191,7 +193,7 @@ std::string Set(Request& request, std::string_view name, const std::string& valu
   } else if (name == "--explain") {
     request.explain = true;
   }
-  if (name == InputOption(request.mode)) request.inputGiven = true;
+  if (name == InputOption(request.command)) request.inputGiven = true;
   return "";
 }
 
@@ -206,12 +208,12 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (first == "--help" || first == "-h") return {Asked::Help, "", ""};
   if (first == "--version") return {Asked::Version, "", ""};
   if (IsOptionWord(first)) return Error("unrecognized option '" + first + "'");
-  const Command* command = nullptr;
-  for (const Command& known : kCommands) {
+  const NamedCommand* command = nullptr;
+  for (const NamedCommand& known : kCommands) {
     if (known.name == first) command = &known;
   }
   if (command == nullptr) return Error("unknown command '" + first + "'");
-  request.mode = command->mode;
+  request.command = command->command;
 
   bool optionsEnded = false;
   bool help = false;
@@ -233,7 +235,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = std::string_view(word).substr(0, equals);
-    const Option* option = Find(name, request.mode);
+    const Option* option = Find(name, request.command);
     if (option == nullptr) {
       if (const std::string commands = CommandsOf(name); !commands.empty()) {
         return Error("'" + word + "' is an option of " + commands + ", not of " + std::string(command->name));
@@ -266,10 +268,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (help) return {Asked::Help, std::string(command->name), ""};
   if (version) return {Asked::Version, "", ""};
 
-  if (request.mode == kSeaLevelMode && !altitudeGiven) {
+  if (request.command == Command::SeaLevel && !altitudeGiven) {
     return Error("missing option '--altitude' (the station's altitude)");
   }
-  const std::string inputName = InputOption(request.mode);
+  const std::string inputName = InputOption(request.command);
   if (!request.operands.empty() && request.batch) return Error("--batch cannot be used with TEXT operands");
   if (!request.operands.empty() && request.inputGiven) return Error(inputName + " cannot be used with TEXT operands");
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <span>
 
 namespace baroalt::cli {
@@ -85,7 +84,7 @@ bool Units::Plain() const {
 std::string Units::FieldText(Quantity quantity, const std::string& typed, const DecimalSeparator& separator) const {
   const Unit& unit = Of(quantity);
   if (Identity(unit)) return typed;
-  const std::optional<long double> value = TryReadField(typed, separator);
+  const Outcome<long double> value = ReadField(typed, separator);
   if (!value) return typed;
   const long double converted = (*value + unit.offset) * unit.numerator / unit.denominator;
   const auto stored = static_cast<double>(converted);
@@ -97,11 +96,13 @@ std::string Units::FieldText(Quantity quantity, const std::string& typed, const 
   return text;
 }
 
-double Units::Result(Quantity quantity, double value) const {
+Outcome<double> Units::Result(Quantity quantity, double value) const {
   const Unit& unit = Of(quantity);
   if (Identity(unit)) return value;
   const auto converted = static_cast<double>(value * unit.denominator / unit.numerator - unit.offset);
-  if (std::isinf(converted) && std::isfinite(value)) throw EOverflow();
+  if (std::isinf(converted) && std::isfinite(value)) {
+    return Fault{FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow))};
+  }
   return converted;
 }
 
@@ -109,26 +110,24 @@ std::string Units::Shown(Quantity quantity, double value, const DecimalSeparator
   return FormatDecimals(value, Of(quantity).decimals, separator);
 }
 
-std::string Units::Message(const Exception& error, const std::string& typedPressure, const std::string& typedAltitude,
+std::string Units::Message(const Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
                            const DecimalSeparator& separator) const {
   const Unit& altitude = Of(Quantity::Altitude);
   const Unit& pressure = Of(Quantity::Pressure);
-  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return error.Message();
+  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return fault.message;
+  if (fault.kind != FaultKind::AltitudeRange && fault.kind != FaultKind::StationPressure &&
+      fault.kind != FaultKind::StationAltitude) {
+    return fault.message;
+  }
   // The solver's interval in the altitude unit; in feet with one decimal, as
   // 32808 ft would still be inside.
   const int decimals = &altitude == &kAltitudes[0] ? 0 : 1;
-  const std::string a = " " + std::string(altitude.name);
-  const std::string reach = FormatDecimals(Result(Quantity::Altitude, -10000.0), decimals, separator) + a + " から " +
-                            FormatDecimals(Result(Quantity::Altitude, 10000.0), decimals, separator) + a;
-  const std::string p = std::string(pressure.name);
-  if (dynamic_cast<const EAltitudeRange*>(&error)) {
-    return "'" + typedPressure + "' " + p + " に対応する海抜は " + reach + " の範囲外です";
-  }
-  if (dynamic_cast<const EStationPressure*>(&error)) return "気圧 '" + typedPressure + "' " + p + " は 0 以下です";
-  if (dynamic_cast<const EStationAltitude*>(&error)) {
-    return "海抜 '" + typedAltitude + "'" + a + " は " + reach + " の範囲外です";
-  }
-  return error.Message();
+  RangeWords words;
+  words.pressureUnit = pressure.name;
+  words.altitudeUnit = altitude.name;
+  words.low = FormatDecimals(*Result(Quantity::Altitude, -10000.0), decimals, separator);
+  words.high = FormatDecimals(*Result(Quantity::Altitude, 10000.0), decimals, separator);
+  return TextMessage(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, words);
 }
 
 }  // namespace baroalt::cli

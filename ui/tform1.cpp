@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "baroalt/core/exceptions.h"
 #include "baroalt/ui/accessible.h"
 #include "baroalt/ui/application.h"
 #include "ui_tform1.h"
@@ -155,7 +156,10 @@ void TForm1::CheckBox2Click() { ui_->Edit2->setEnabled(ui_->CheckBox2->isChecked
 
 void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
-  baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
+  const baroalt::Outcome<double> result =
+      baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
+  // A fault ends the handler as its exception, which the error display shows.
+  if (!result) baroalt::Raise(result.fault());
   AnnounceResult();
 }
 
@@ -166,16 +170,18 @@ struct FieldWords {
   const char* unit;
 };
 constexpr FieldWords kFieldWords[] = {{"海抜", "m"}, {"気温", "℃"}, {"気圧", "hPa"}, {"海面での気圧", "hPa"}};
+constexpr baroalt::Field kFields[] = {baroalt::Field::Altitude, baroalt::Field::Temperature, baroalt::Field::Pressure,
+                                      baroalt::Field::SeaLevelPressure};
 }  // namespace
 
 // Screen readers speak a text change only of the focused field, so the result
 // is told as a notification of its own, the same result again too.
 void TForm1::AnnounceResult() {
-  for (const baroalt::Edit edit : {baroalt::Edit::Edit1, baroalt::Edit::Edit2, baroalt::Edit::Edit3, baroalt::Edit::Edit4}) {
-    QLineEdit* field = EditControl(edit);
-    if (field != OutputEdit()) continue;
-    const FieldWords& words = kFieldWords[static_cast<int>(edit)];
-    announcer_->Announce(QString::fromUtf8(words.name) + QLatin1Char(' ') + field->text() + QLatin1Char(' ') +
+  for (const baroalt::Field field : kFields) {
+    QLineEdit* edit = EditControl(field);
+    if (edit != OutputEdit()) continue;
+    const FieldWords& words = kFieldWords[static_cast<int>(field)];
+    announcer_->Announce(QString::fromUtf8(words.name) + QLatin1Char(' ') + edit->text() + QLatin1Char(' ') +
                          QString::fromUtf8(words.unit));
   }
 }
@@ -185,46 +191,51 @@ void TForm1::AnnounceResult() {
 void TForm1::NameForScreenReaders() {
   ui_->Label1->setBuddy(ui_->Edit1);
   ui_->Label5->setBuddy(ui_->Edit3);
-  for (const baroalt::Edit edit : {baroalt::Edit::Edit1, baroalt::Edit::Edit2, baroalt::Edit::Edit3, baroalt::Edit::Edit4}) {
-    EditControl(edit)->setAccessibleName(QString::fromUtf8(kFieldWords[static_cast<int>(edit)].name));
+  for (const baroalt::Field field : kFields) {
+    EditControl(field)->setAccessibleName(QString::fromUtf8(kFieldWords[static_cast<int>(field)].name));
   }
 }
 
 // Each field is described by its unit; the output field, which changes with
 // the mode, also says that it holds the result.
 void TForm1::DescribeForScreenReaders() {
-  for (const baroalt::Edit edit : {baroalt::Edit::Edit1, baroalt::Edit::Edit2, baroalt::Edit::Edit3, baroalt::Edit::Edit4}) {
-    QLineEdit* field = EditControl(edit);
-    QString description = QString::fromUtf8(kFieldWords[static_cast<int>(edit)].unit);
-    if (field == OutputEdit()) description += QStringLiteral("、計算結果");
-    field->setAccessibleDescription(description);
+  for (const baroalt::Field field : kFields) {
+    QLineEdit* edit = EditControl(field);
+    QString description = QString::fromUtf8(kFieldWords[static_cast<int>(field)].unit);
+    if (edit == OutputEdit()) description += QStringLiteral("、計算結果");
+    edit->setAccessibleDescription(description);
   }
 }
 
-QLineEdit* TForm1::OutputEdit() const { return EditControl(baroalt::FieldsOfMode(ItemIndex()).output); }
+QLineEdit* TForm1::OutputEdit() const { return EditControl(baroalt::FieldsOf(Converting()).output); }
 
-QLineEdit* TForm1::EditControl(baroalt::Edit edit) const {
-  switch (edit) {
-    case baroalt::Edit::Edit1:
+QLineEdit* TForm1::EditControl(baroalt::Field field) const {
+  switch (field) {
+    case baroalt::Field::Altitude:
       return ui_->Edit1;
-    case baroalt::Edit::Edit2:
+    case baroalt::Field::Temperature:
       return ui_->Edit2;
-    case baroalt::Edit::Edit3:
+    case baroalt::Field::Pressure:
       return ui_->Edit3;
-    case baroalt::Edit::Edit4:
+    case baroalt::Field::SeaLevelPressure:
       break;
   }
   return ui_->Edit4;
 }
 
-std::string TForm1::Text(baroalt::Edit edit) const { return EditControl(edit)->text().toStdString(); }
+std::string TForm1::Text(baroalt::Field field) const { return EditControl(field)->text().toStdString(); }
 
-void TForm1::SetText(baroalt::Edit edit, const std::string& text) {
-  EditControl(edit)->setText(QString::fromStdString(text));
+void TForm1::SetText(baroalt::Field field, const std::string& text) {
+  EditControl(field)->setText(QString::fromStdString(text));
 }
 
-bool TForm1::Checked(baroalt::CheckBox box) const {
-  return (box == baroalt::CheckBox::CheckBox1 ? ui_->CheckBox1 : ui_->CheckBox2)->isChecked();
+bool TForm1::TemperatureGiven() const { return ui_->CheckBox2->isChecked(); }
+
+bool TForm1::SeaLevelPressureGiven() const { return ui_->CheckBox1->isChecked(); }
+
+// RadioGroup1's first item converts to pressure, any other to altitude.
+baroalt::Direction TForm1::Converting() const {
+  return ItemIndex() == 0 ? baroalt::Direction::ToPressure : baroalt::Direction::ToAltitude;
 }
 
 int TForm1::ItemIndex() const { return radioGroup_->checkedId(); }

@@ -5,8 +5,8 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
-#include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 
 namespace baroalt {
@@ -58,9 +58,25 @@ Calculator::Calculator(CalculatorFields& fields, CalculationState& state, const 
 
 void Calculator::Explain(std::string_view name, long double value) const { explanation_->Value(name, value); }
 
-double Calculator::ReadAndStore(Edit edit) {
+bool Calculator::Fail(Fault fault) {
+  fault_ = std::move(fault);
+  return false;
+}
+
+Outcome<double> Calculator::Failed() { return std::move(fault_); }
+
+inline bool Calculator::Keep(long double value, double& into) {
+  double stored = 0.0;
+  if (const int raised = Store(value, stored)) [[unlikely]] return Fail(FaultOf(raised));
+  into = stored;
+  return true;
+}
+
+bool Calculator::ReadAndStore(Field field, double& into) {
+  const Outcome<long double> read = ReadField(fields_.Text(field), separator_);
+  if (!read) [[unlikely]] return Fail(read.fault());
   // A value beyond the double range overflows on this store.
-  return Store(ReadField(fields_.Text(edit), separator_));
+  return Keep(*read, into);
 }
 
 // Faults are sticky flags, so a check is needed only where a fault can first
@@ -71,78 +87,96 @@ double Calculator::ReadAndStore(Edit edit) {
 //
 // Inline, as is StoreSeaLevelTemp: split out for the sea-level pressure, they
 // add no call to the solver's evaluations.
-inline double Calculator::ModelRatio(double h) {
+inline bool Calculator::ModelRatio(double h, double& ratio) {
   double base = 0.0;
   if constexpr (kWideLongDouble) {
     // T0 in kelvin, from the stored sea-level temperature.
     const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
-    base = Store((t0 + static_cast<long double>(state_.LapseRate) * h) / t0);
+    if (!Keep((t0 + static_cast<long double>(state_.LapseRate) * h) / t0, base)) return false;
   } else {
-    base = Store(NarrowBase(state_.SeaLevelTemp, state_.LapseRate, h));
+    if (!Keep(NarrowBase(state_.SeaLevelTemp, state_.LapseRate, h), base)) return false;
   }
   Note("base", base);
-  return Note("power", Power(base, Note("exponent", exponent_), report_));
+  ratio = Note("power", Power(base, Note("exponent", exponent_), report_));
+  return true;
 }
 
-long double Calculator::ModelPressure(double h) {
-  return Note("product", static_cast<long double>(ModelRatio(h)) * state_.SeaLevelPressure);
+inline bool Calculator::ModelPressure(double h, long double& pressure) {
+  double ratio = 0.0;
+  if (!ModelRatio(h, ratio)) return false;
+  pressure = Note("product", static_cast<long double>(ratio) * state_.SeaLevelPressure);
+  return true;
 }
 
 void Calculator::ReadSwitches() {
-  seaLevelPressureGiven_ = fields_.Checked(CheckBox::CheckBox1);
-  temperatureGiven_ = fields_.Checked(CheckBox::CheckBox2);
+  seaLevelPressureGiven_ = fields_.SeaLevelPressureGiven();
+  temperatureGiven_ = fields_.TemperatureGiven();
 }
 
-void Calculator::StoreSeaLevel(double h) {
-  state_.SeaLevelPressure =
-      Note("SeaLevelPressure", seaLevelPressureGiven_ ? ReadAndStore(Edit::Edit4) : kDefaultSeaLevelPressure);
-  StoreSeaLevelTemp(h);
+inline bool Calculator::StoreSeaLevel(double h) {
+  double seaLevelPressure = kDefaultSeaLevelPressure;
+  if (seaLevelPressureGiven_ && !ReadAndStore(Field::SeaLevelPressure, seaLevelPressure)) return false;
+  state_.SeaLevelPressure = Note("SeaLevelPressure", seaLevelPressure);
+  return StoreSeaLevelTemp(h);
 }
 
-inline void Calculator::StoreSeaLevelTemp(double h) {
+inline bool Calculator::StoreSeaLevelTemp(double h) {
   // The temperature given belongs to the altitude: the sea-level one moves with it.
-  if (!temperatureGiven_) {
-    state_.SeaLevelTemp = Note("SeaLevelTemp", kDefaultSeaLevelTemp);
-  } else if constexpr (kWideLongDouble) {
-    state_.SeaLevelTemp =
-        Note("SeaLevelTemp", Store(state_.Temperature - static_cast<long double>(h) * state_.LapseRate));
-  } else {
-    // The exact difference rounded once, as close as the extended one comes.
-    state_.SeaLevelTemp = Note("SeaLevelTemp", Store(std::fma(-h, state_.LapseRate, state_.Temperature)));
+  double seaLevelTemp = kDefaultSeaLevelTemp;
+  if (temperatureGiven_) {
+    if constexpr (kWideLongDouble) {
+      if (!Keep(state_.Temperature - static_cast<long double>(h) * state_.LapseRate, seaLevelTemp)) return false;
+    } else {
+      // The exact difference rounded once, as close as the extended one comes.
+      if (!Keep(std::fma(-h, state_.LapseRate, state_.Temperature), seaLevelTemp)) return false;
+    }
   }
+  state_.SeaLevelTemp = Note("SeaLevelTemp", seaLevelTemp);
+  return true;
 }
 
-double Calculator::CalcPressure() {
+Outcome<double> Calculator::CalcPressure() {
   ReadSwitches();
   ClearFaults();
-  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
-  state_.Altitude = Note("Altitude", ReadAndStore(Edit::Edit1));
-  StoreSeaLevel(state_.Altitude);
+  if (!ReadAndStore(Field::Temperature, state_.Temperature)) return Failed();
+  Note("Temperature", state_.Temperature);
+  if (!ReadAndStore(Field::Altitude, state_.Altitude)) return Failed();
+  Note("Altitude", state_.Altitude);
+  if (!StoreSeaLevel(state_.Altitude)) return Failed();
   StoreExponent();
-  return Note("result", Store(ModelPressure(state_.Altitude)));
+  long double pressure = 0.0L;
+  double result = 0.0;
+  if (!ModelPressure(state_.Altitude, pressure) || !Keep(pressure, result)) return Failed();
+  return Note("result", result);
 }
 
 // The model's pressure is the sea-level pressure times a ratio that does not
 // depend on it, so dividing by that ratio gives back exactly what the pressure
 // conversion would be given to show this station pressure.
-double Calculator::CalcSeaLevelPressure() {
+Outcome<double> Calculator::CalcSeaLevelPressure() {
   ReadSwitches();
   ClearFaults();
-  state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
-  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
-  state_.Altitude = Note("Altitude", ReadAndStore(Edit::Edit1));
-  if (!(state_.Pressure > 0.0)) throw EStationPressure(fields_.Text(Edit::Edit3));
+  if (!ReadAndStore(Field::Pressure, state_.Pressure)) return Failed();
+  Note("Pressure", state_.Pressure);
+  if (!ReadAndStore(Field::Temperature, state_.Temperature)) return Failed();
+  Note("Temperature", state_.Temperature);
+  if (!ReadAndStore(Field::Altitude, state_.Altitude)) return Failed();
+  Note("Altitude", state_.Altitude);
+  if (!(state_.Pressure > 0.0)) {
+    return Fault{FaultKind::StationPressure, TextMessage(FaultKind::StationPressure, fields_.Text(Field::Pressure))};
+  }
   // The station stands where the other two conversions reach.
   if (!(state_.Altitude >= kSolverLow && state_.Altitude <= kSolverHigh)) {
-    throw EStationAltitude(fields_.Text(Edit::Edit1));
+    return Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude))};
   }
-  StoreSeaLevelTemp(state_.Altitude);
+  if (!StoreSeaLevelTemp(state_.Altitude)) return Failed();
   StoreExponent();
-  const double ratio = ModelRatio(state_.Altitude);
-  // A zero ratio divides by zero here; Store turns it into its error.
+  double ratio = 0.0;
+  if (!ModelRatio(state_.Altitude, ratio)) return Failed();
+  // A zero ratio divides by zero here; Keep turns it into its fault.
   const long double quotient = Note("quotient", state_.Pressure / static_cast<long double>(ratio));
-  state_.SeaLevelPressure = Note("result", Store(quotient));
-  return state_.SeaLevelPressure;
+  if (!Keep(quotient, state_.SeaLevelPressure)) return Failed();
+  return Note("result", state_.SeaLevelPressure);
 }
 
 void Calculator::StoreExponent() {
@@ -151,24 +185,27 @@ void Calculator::StoreExponent() {
       static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
 }
 
-double Calculator::PressureResidual(double x) {
+bool Calculator::PressureResidual(double x, double& residual) {
   if (explanation_) [[unlikely]] explanation_->Evaluation(x);
-  StoreSeaLevel(x);
+  if (!StoreSeaLevel(x)) return false;
   if constexpr (kWideLongDouble) {
-    const long double model = ModelPressure(x);
-    return Note("residual", Store(state_.Pressure - model));
+    long double model = 0.0L;
+    if (!ModelPressure(x, model) || !Keep(state_.Pressure - model, residual)) return false;
   } else {
     // The model's pressure may be beyond the double range where the residual
     // is not; with nothing wider, one fused step keeps the product whole.
-    const double power = ModelRatio(x);
+    double power = 0.0;
+    if (!ModelRatio(x, power)) return false;
     if (explanation_) [[unlikely]] {
       std::fenv_t env;
       std::feholdexcept(&env);
       Explain("product", power * state_.SeaLevelPressure);
       std::fesetenv(&env);
     }
-    return Note("residual", Store(std::fma(-power, state_.SeaLevelPressure, state_.Pressure)));
+    if (!Keep(std::fma(-power, state_.SeaLevelPressure, state_.Pressure), residual)) return false;
   }
+  Note("residual", residual);
+  return true;
 }
 
 namespace {
@@ -178,36 +215,42 @@ inline double Select(bool pickA, double a, double b) {
   const auto bitsB = std::bit_cast<std::uint64_t>(b);
   return std::bit_cast<double>(pickA ? bitsA : bitsB);
 }
-
-// The sign test of the bisection: whether the extended product of a and b is
-// above 0. A NaN residual (the power's domain report) makes the product not a
-// number, an invalid comparison that raises EInvalidOp. An infinity times 0
-// would be one too, but no residual is infinite without a fault: T0 is 0 (a
-// division fault) or at least 2^-44 from it, so the base stays below 2e15 and
-// its power below 1e80, and only a residual store that overflows, and so
-// raises EOverflow, gives an infinity. Decided on the signs, as the product
-// of two doubles never underflows in extended precision, and without branches
-// on them, which the processor cannot predict.
-inline bool SameSignOrRaise(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) [[unlikely]] RaiseFault(FE_INVALID);
-  return static_cast<bool>((std::signbit(a) == std::signbit(b)) & (a != 0.0) & (b != 0.0));
-}
 }  // namespace
 
-double Calculator::CalcAltitude() {
+// The sign test of the bisection: whether the extended product of a and b is
+// above 0, decided on the signs (the product of two doubles never underflows
+// in extended precision) and without branches, which the processor cannot
+// predict. A NaN residual (the power's domain report) is an invalid
+// comparison. ∞ × 0 cannot occur: only a residual store that overflows, and
+// so faults first, gives an infinity.
+inline bool Calculator::SameSign(double a, double b, bool& same) {
+  if (std::isnan(a) || std::isnan(b)) [[unlikely]] return Fail(FaultOf(FE_INVALID));
+  same = static_cast<bool>((std::signbit(a) == std::signbit(b)) & (a != 0.0) & (b != 0.0));
+  return true;
+}
+
+Outcome<double> Calculator::CalcAltitude() {
   ReadSwitches();
   ClearFaults();
-  state_.Pressure = Note("Pressure", ReadAndStore(Edit::Edit3));
-  state_.Temperature = Note("Temperature", ReadAndStore(Edit::Edit2));
+  if (!ReadAndStore(Field::Pressure, state_.Pressure)) return Failed();
+  Note("Pressure", state_.Pressure);
+  if (!ReadAndStore(Field::Temperature, state_.Temperature)) return Failed();
+  Note("Temperature", state_.Temperature);
 
   // Without a sign change over the interval the bisection would quietly end at
   // its upper end; say so instead.
   StoreExponent();  // the same for every evaluation
-  const double atLow = PressureResidual(kSolverLow);
-  const double atHigh = PressureResidual(kSolverHigh);
-  const bool root = !SameSignOrRaise(atLow, atHigh);
-  if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, root);
-  if (!root) throw EAltitudeRange(fields_.Text(Edit::Edit3));
+  double atLow = 0.0;
+  double atHigh = 0.0;
+  bool same = false;
+  if (!PressureResidual(kSolverLow, atLow) || !PressureResidual(kSolverHigh, atHigh) ||
+      !SameSign(atLow, atHigh, same)) {
+    return Failed();
+  }
+  if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, !same);
+  if (same) {
+    return Fault{FaultKind::AltitudeRange, TextMessage(FaultKind::AltitudeRange, fields_.Text(Field::Pressure))};
+  }
 
   double lo = kSolverLow;
   double hi = kSolverHigh;
@@ -220,8 +263,9 @@ double Calculator::CalcAltitude() {
     // Every end and midpoint is a multiple of 20000 / 2^18 below 2^14 in
     // magnitude: sums, halves and widths are exact in double precision.
     mid = (lo + hi) * 0.5;
-    const double residualMid = PressureResidual(mid);
-    const bool moveLo = SameSignOrRaise(residualMid, residualLo);
+    double residualMid = 0.0;
+    bool moveLo = false;
+    if (!PressureResidual(mid, residualMid) || !SameSign(residualMid, residualLo, moveLo)) return Failed();
     if (explanation_) [[unlikely]] explanation_->Pass(++pass, lo, mid, hi, residualLo, residualMid, moveLo);
     // Selected, not branched on: the direction is a coin toss for the processor.
     lo = Select(moveLo, mid, lo);
@@ -231,19 +275,20 @@ double Calculator::CalcAltitude() {
   return Note("result", mid);
 }
 
-ModeFields FieldsOfMode(int itemIndex) {
-  if (itemIndex == 0) return {true, Edit::Edit1, Edit::Edit3, Picture::OneDecimal};
-  return {false, Edit::Edit3, Edit::Edit1, Picture::Whole};
+DirectionFields FieldsOf(Direction direction) {
+  if (direction == Direction::ToPressure) return {Field::Altitude, Field::Pressure, Picture::OneDecimal};
+  return {Field::Pressure, Field::Altitude, Picture::Whole};
 }
 
-double Calculator::Calculate() {
-  return FieldsOfMode(fields_.ItemIndex()).toPressure ? CalcPressure() : CalcAltitude();
+Outcome<double> Calculator::Calculate() {
+  return fields_.Converting() == Direction::ToPressure ? CalcPressure() : CalcAltitude();
 }
 
-void Calculator::Compute() {
-  const ModeFields mode = FieldsOfMode(fields_.ItemIndex());
-  const double result = mode.toPressure ? CalcPressure() : CalcAltitude();
-  fields_.SetText(mode.output, FormatResult(result, mode.picture, separator_));
+Outcome<double> Calculator::Compute() {
+  const DirectionFields fields = FieldsOf(fields_.Converting());
+  Outcome<double> result = Calculate();
+  if (result) fields_.SetText(fields.output, FormatResult(*result, fields.picture, separator_));
+  return result;
 }
 
 }  // namespace baroalt

@@ -4,13 +4,33 @@
 namespace baroalt {
 
 EAltitudeRange::EAltitudeRange(const std::string& pressureText)
-    : Exception("'" + pressureText + "' hPa に対応する海抜は -10000 m から 10000 m の範囲外です") {}
+    : Exception(TextMessage(FaultKind::AltitudeRange, pressureText)) {}
 
 EStationPressure::EStationPressure(const std::string& pressureText)
-    : Exception("気圧 '" + pressureText + "' hPa は 0 以下です") {}
+    : Exception(TextMessage(FaultKind::StationPressure, pressureText)) {}
 
 EStationAltitude::EStationAltitude(const std::string& altitudeText)
-    : Exception("海抜 '" + altitudeText + "' m は -10000 m から 10000 m の範囲外です") {}
+    : Exception(TextMessage(FaultKind::StationAltitude, altitudeText)) {}
+
+void Raise(const Fault& fault) {
+  switch (fault.kind) {
+    case FaultKind::NotANumber:
+      throw EConvertError(fault.message);
+    case FaultKind::InvalidOperation:
+      throw EInvalidOp();
+    case FaultKind::ZeroDivide:
+      throw EZeroDivide();
+    case FaultKind::Overflow:
+      throw EOverflow();
+    case FaultKind::AltitudeRange:
+      throw EAltitudeRange(fault);
+    case FaultKind::StationPressure:
+      throw EStationPressure(fault);
+    case FaultKind::StationAltitude:
+      break;
+  }
+  throw EStationAltitude(fault);
+}
 
 std::string WithFullStop(const std::string& message) {
   if (message.empty()) return message;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/core/fpu.h"
 
-#include "baroalt/core/exceptions.h"
+#include <string>
 
 namespace baroalt {
 
-void RaiseFault(int flags) {
-  // The next computation starts clean, whatever this one left behind.
+Fault FaultOf(int flags) {
   ClearFaults();
-  if (flags & FE_INVALID) throw EInvalidOp();
-  if (flags & FE_DIVBYZERO) throw EZeroDivide();
-  throw EOverflow();
+  const FaultKind kind = (flags & FE_INVALID)     ? FaultKind::InvalidOperation
+                         : (flags & FE_DIVBYZERO) ? FaultKind::ZeroDivide
+                                                  : FaultKind::Overflow;
+  return {kind, std::string(FixedMessage(kind))};
 }
 
 }  // namespace baroalt

@@ -13,7 +13,6 @@
 #include <system_error>
 #include <vector>
 
-#include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 
 namespace baroalt {
@@ -99,23 +98,8 @@ bool InsideExtendedRange(std::string_view text, const Run (&runs)[2], long long 
 constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-}  // namespace
-
-std::string NotANumberMessage(std::string_view text) {
-  std::string message;
-  message.reserve(text.size() + 48);
-  message += '\'';
-  message += text;
-  message += "' は浮動小数点数ではありません";
-  return message;
-}
-
-long double ReadField(std::string_view text, const DecimalSeparator& separator) {
-  if (const std::optional<long double> value = TryReadField(text, separator)) return *value;
-  throw EConvertError(NotANumberMessage(text));
-}
-
-std::optional<long double> TryReadField(std::string_view text, const DecimalSeparator& separator) {
+// The number in the text, nothing when it is none.
+std::optional<long double> NumberIn(std::string_view text, const DecimalSeparator& separator) {
   const std::string_view sep = separator.View();
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -219,6 +203,13 @@ std::optional<long double> TryReadField(std::string_view text, const DecimalSepa
     std::feraiseexcept(FE_OVERFLOW);
     return negative ? -HUGE_VALL : HUGE_VALL;
   }
+}
+
+}  // namespace
+
+Outcome<long double> ReadField(std::string_view text, const DecimalSeparator& separator) {
+  if (const std::optional<long double> value = NumberIn(text, separator)) return *value;
+  return Fault{FaultKind::NotANumber, TextMessage(FaultKind::NotANumber, text)};
 }
 
 namespace {

@@ -34,7 +34,7 @@ struct Rig {
 };
 
 std::string ShownPressure(Rig& rig) {
-  return FormatResult(rig.calculator().CalcPressure(), Picture::OneDecimal, rig.separator);
+  return FormatResult(*rig.calculator().CalcPressure(), Picture::OneDecimal, rig.separator);
 }
 
 TEST(CalcPressure, StandardAtmosphereTable) {
@@ -57,10 +57,10 @@ TEST(CalcPressure, StandardAtmosphereTable) {
     SCOPED_TRACE(testing::Message() << c.altitude << " m, temperature " << c.temperatureGiven << ", sea level "
                                     << (c.seaLevel ? c.seaLevel : "-"));
     Rig rig;
-    rig.fields[Edit::Edit1] = c.altitude;
+    rig.fields[Field::Altitude] = c.altitude;
     rig.fields.temperatureGiven = c.temperatureGiven;
     rig.fields.seaLevelPressureGiven = c.seaLevel != nullptr;
-    if (c.seaLevel) rig.fields[Edit::Edit4] = c.seaLevel;
+    if (c.seaLevel) rig.fields[Field::SeaLevelPressure] = c.seaLevel;
     EXPECT_EQ(ShownPressure(rig), c.shown);
     EXPECT_TRUE(rig.reports.empty());
   }
@@ -69,19 +69,19 @@ TEST(CalcPressure, StandardAtmosphereTable) {
 TEST(CalcPressure, IsExactAtSeaLevelAndToTheLastBitsElsewhere) {
   Rig rig;
   for (const char* temperature : {"15", "-40", "1e10", "-273.1499"}) {
-    rig.fields[Edit::Edit2] = temperature;
-    EXPECT_EQ(rig.calculator().CalcPressure(), 1013.25) << temperature;
+    rig.fields[Field::Temperature] = temperature;
+    EXPECT_EQ(*rig.calculator().CalcPressure(), 1013.25) << temperature;
   }
-  rig.fields[Edit::Edit2] = "15";
-  rig.fields[Edit::Edit1] = "1000";
-  EXPECT_NEAR(rig.calculator().CalcPressure(), 901.1483749677806, 2.5e-13);  // 2.2 units in the last place
+  rig.fields[Field::Temperature] = "15";
+  rig.fields[Field::Altitude] = "1000";
+  EXPECT_NEAR(*rig.calculator().CalcPressure(), 901.1483749677806, 2.5e-13);  // 2.2 units in the last place
 }
 
 TEST(CalcPressure, StoresWhatItReadsAndDerives) {
   Rig rig;
-  rig.fields[Edit::Edit1] = "1000";
-  rig.fields[Edit::Edit2] = "8.5";
-  rig.calculator().CalcPressure();
+  rig.fields[Field::Altitude] = "1000";
+  rig.fields[Field::Temperature] = "8.5";
+  ASSERT_TRUE(rig.calculator().CalcPressure());
   EXPECT_EQ(rig.state.Temperature, 8.5);
   EXPECT_EQ(rig.state.Altitude, 1000.0);
   EXPECT_EQ(rig.state.SeaLevelPressure, 1013.25);
@@ -91,13 +91,14 @@ TEST(CalcPressure, StoresWhatItReadsAndDerives) {
   EXPECT_EQ(rig.state.GasConstant, 287.04);
 }
 
-// Runs the compute command and returns the message it raised, or "" when it ran through.
+// Runs the compute command and returns the message of its fault, raised as
+// the window raises it, or "(no error)" when it ran through.
 template <class Error>
 std::string ComputeFails(Rig& rig) {
   const auto before = rig.fields.Texts();
   std::string message = "(no error)";
   try {
-    rig.calculator().Compute();
+    if (const Outcome<double> result = rig.calculator().Compute(); !result) Raise(result.fault());
   } catch (const Error& error) {
     message = error.Message();
   }
@@ -108,19 +109,19 @@ std::string ComputeFails(Rig& rig) {
 
 TEST(Compute, FloatingPointFaultsInPressureMode) {
   Rig rig;
-  rig.fields[Edit::Edit2] = "-273.15";  // 0/0 at sea level
+  rig.fields[Field::Temperature] = "-273.15";  // 0/0 at sea level
   EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
 
-  rig.fields[Edit::Edit2] = "-279.65";  // T0 = 0 at 1000 m
-  rig.fields[Edit::Edit1] = "1000";
+  rig.fields[Field::Temperature] = "-279.65";  // T0 = 0 at 1000 m
+  rig.fields[Field::Altitude] = "1000";
   EXPECT_EQ(ComputeFails<EZeroDivide>(rig), "0 による浮動小数点数除算");
 
-  rig.fields[Edit::Edit2] = "15";
-  rig.fields[Edit::Edit1] = "1e400";  // fits the extended range, not the stored double
+  rig.fields[Field::Temperature] = "15";
+  rig.fields[Field::Altitude] = "1e400";  // fits the extended range, not the stored double
   EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");
 
-  rig.fields[Edit::Edit1] = "1.7e308";
-  rig.fields[Edit::Edit2] = "1.797e308";
+  rig.fields[Field::Altitude] = "1.7e308";
+  rig.fields[Field::Temperature] = "1.797e308";
   EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");  // the derived sea-level temperature
   EXPECT_TRUE(rig.reports.empty());
 }
@@ -137,10 +138,10 @@ TEST(Compute, PowerReportsLetTheComputationGoOn) {
   for (const auto& c : cases) {
     Rig rig;
     rig.fields.temperatureGiven = false;
-    rig.fields[Edit::Edit1] = c.altitude;
-    rig.calculator().Compute();
+    rig.fields[Field::Altitude] = c.altitude;
+    ASSERT_TRUE(rig.calculator().Compute());
     EXPECT_EQ(rig.reports, std::vector<std::string>{c.report}) << c.altitude;
-    EXPECT_EQ(rig.fields[Edit::Edit3], c.shown) << c.altitude;
+    EXPECT_EQ(rig.fields[Field::Pressure], c.shown) << c.altitude;
   }
 }
 
@@ -148,35 +149,36 @@ TEST(Compute, AZeroBaseGivesAZeroPressureWithoutAReport) {
   // -273.15 °C at 65536 m: the temperature at the altitude is absolute zero,
   // and zero to the formula's positive power is 0.
   Rig rig;
-  rig.fields[Edit::Edit1] = "65536";
-  rig.fields[Edit::Edit2] = "-273.15";
-  rig.calculator().Compute();
-  EXPECT_EQ(rig.fields[Edit::Edit3], "0.0");
+  rig.fields[Field::Altitude] = "65536";
+  rig.fields[Field::Temperature] = "-273.15";
+  ASSERT_TRUE(rig.calculator().Compute());
+  EXPECT_EQ(rig.fields[Field::Pressure], "0.0");
   EXPECT_TRUE(rig.reports.empty());
 }
 
 TEST(Compute, ReportsTheFirstUnreadableFieldInReadingOrder) {
   Rig rig;
-  for (const auto& [edit, text] : {std::pair{Edit::Edit1, "a"}, {Edit::Edit2, "t"}, {Edit::Edit3, "p"}, {Edit::Edit4, "s"}}) {
-    rig.fields[edit] = text;
+  for (const auto& [field, text] : {std::pair{Field::Altitude, "a"}, {Field::Temperature, "t"},
+                                    {Field::Pressure, "p"}, {Field::SeaLevelPressure, "s"}}) {
+    rig.fields[field] = text;
   }
   rig.fields.seaLevelPressureGiven = true;
   rig.fields.temperatureGiven = false;  // a disabled temperature field is still read
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'t' は浮動小数点数ではありません");
-  rig.fields[Edit::Edit2] = "20";
+  rig.fields[Field::Temperature] = "20";
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'a' は浮動小数点数ではありません");
   EXPECT_EQ(rig.state.Temperature, 20.0);  // the fields read before the error keep their values
-  rig.fields[Edit::Edit1] = "0";
+  rig.fields[Field::Altitude] = "0";
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'s' は浮動小数点数ではありません");
 
-  rig.fields.mode = 1;
-  rig.fields[Edit::Edit2] = "t";
+  rig.fields.direction = Direction::ToAltitude;
+  rig.fields[Field::Temperature] = "t";
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'p' は浮動小数点数ではありません");
-  rig.fields[Edit::Edit3] = "900";
+  rig.fields[Field::Pressure] = "900";
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'t' は浮動小数点数ではありません");
-  rig.fields[Edit::Edit2] = "15";
+  rig.fields[Field::Temperature] = "15";
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'s' は浮動小数点数ではありません");
-  rig.fields[Edit::Edit4] = "";
+  rig.fields[Field::SeaLevelPressure] = "";
   EXPECT_EQ(ComputeFails<EConvertError>(rig), "'' は浮動小数点数ではありません");
 }
 
@@ -199,11 +201,11 @@ TEST(CalcAltitude, StandardAtmosphereTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pressure << " hPa, temperature " << c.temperatureGiven);
     Rig rig;
-    rig.fields.mode = 1;
+    rig.fields.direction = Direction::ToAltitude;
     rig.fields.temperatureGiven = c.temperatureGiven;
-    rig.fields[Edit::Edit3] = c.pressure;
+    rig.fields[Field::Pressure] = c.pressure;
     if (c.shown) {
-      const double altitude = rig.calculator().CalcAltitude();
+      const double altitude = *rig.calculator().CalcAltitude();
       EXPECT_NEAR(altitude, *c.shown, 0.5);
       // Always -10000 plus an odd multiple of 20000 / 2^18.
       const double steps = (altitude + 10000.0) / 0.0762939453125;
@@ -217,14 +219,14 @@ TEST(CalcAltitude, StandardAtmosphereTable) {
 
 TEST(CalcAltitude, ExactBisectionResults) {
   Rig rig;
-  rig.fields.mode = 1;
-  EXPECT_EQ(rig.calculator().CalcAltitude(), -0.3814697265625);  // the start-up texts
-  rig.fields[Edit::Edit3] = "850";
-  EXPECT_EQ(rig.calculator().CalcAltitude(), 1506.7291259765625);
-  rig.fields[Edit::Edit3] = "1013.25";
+  rig.fields.direction = Direction::ToAltitude;
+  EXPECT_EQ(*rig.calculator().CalcAltitude(), -0.3814697265625);  // the start-up texts
+  rig.fields[Field::Pressure] = "850";
+  EXPECT_EQ(*rig.calculator().CalcAltitude(), 1506.7291259765625);
+  rig.fields[Field::Pressure] = "1013.25";
   rig.fields.temperatureGiven = false;
   // The residual at the first midpoint is exactly 0, which moves the upper end.
-  EXPECT_EQ(rig.calculator().CalcAltitude(), -0.0762939453125);
+  EXPECT_EQ(*rig.calculator().CalcAltitude(), -0.0762939453125);
 }
 
 TEST(CalcAltitude, SolvesWithTheSeaLevelPressureGiven) {
@@ -235,13 +237,13 @@ TEST(CalcAltitude, SolvesWithTheSeaLevelPressureGiven) {
       SCOPED_TRACE(testing::Message() << pressure << " hPa, temperature " << temperatureGiven);
       Rig plain;
       plain.fields.temperatureGiven = temperatureGiven;
-      plain.fields[Edit::Edit3] = pressure;
+      plain.fields[Field::Pressure] = pressure;
       Rig given;
       given.fields.temperatureGiven = temperatureGiven;
       given.fields.seaLevelPressureGiven = true;
-      given.fields[Edit::Edit4] = "2026.5";
-      given.fields[Edit::Edit3] = std::to_string(2 * std::stod(pressure));
-      EXPECT_EQ(given.calculator().CalcAltitude(), plain.calculator().CalcAltitude());
+      given.fields[Field::SeaLevelPressure] = "2026.5";
+      given.fields[Field::Pressure] = std::to_string(2 * std::stod(pressure));
+      EXPECT_EQ(*given.calculator().CalcAltitude(), *plain.calculator().CalcAltitude());
       EXPECT_EQ(given.state.SeaLevelPressure, 2026.5);
       EXPECT_EQ(plain.state.SeaLevelPressure, 1013.25);
     }
@@ -250,8 +252,8 @@ TEST(CalcAltitude, SolvesWithTheSeaLevelPressureGiven) {
 
 TEST(CalcAltitude, ANotANumberResidualIsAnInvalidOperation) {
   Rig rig;
-  rig.fields.mode = 1;
-  rig.fields[Edit::Edit2] = "-250";
+  rig.fields.direction = Direction::ToAltitude;
+  rig.fields[Field::Temperature] = "-250";
   EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
   EXPECT_EQ(rig.reports, std::vector<std::string>{"pow: DOMAIN error"});
 }
@@ -259,20 +261,20 @@ TEST(CalcAltitude, ANotANumberResidualIsAnInvalidOperation) {
 TEST(Compute, RoundTripsBetweenTheModesFromStartUp) {
   for (const char* sep : {".", ","}) {
     Rig rig{DecimalSeparator(sep)};
-    rig.calculator().Compute();
-    EXPECT_EQ(rig.fields[Edit::Edit3], InitialPressureText(rig.separator));
-    rig.fields.mode = 1;
-    rig.calculator().Compute();
-    EXPECT_EQ(rig.fields[Edit::Edit1], "0");
-    rig.fields.mode = 0;
-    rig.fields[Edit::Edit3] = "stale";
-    rig.calculator().Compute();
-    EXPECT_EQ(rig.fields[Edit::Edit3], InitialPressureText(rig.separator));
-    rig.fields.mode = 2;  // any index but 0 is pressure to altitude
-    rig.fields[Edit::Edit3] = std::string("700") + sep + "0";
+    ASSERT_TRUE(rig.calculator().Compute());
+    EXPECT_EQ(rig.fields[Field::Pressure], InitialPressureText(rig.separator));
+    rig.fields.direction = Direction::ToAltitude;
+    ASSERT_TRUE(rig.calculator().Compute());
+    EXPECT_EQ(rig.fields[Field::Altitude], "0");
+    rig.fields.direction = Direction::ToPressure;
+    rig.fields[Field::Pressure] = "stale";
+    ASSERT_TRUE(rig.calculator().Compute());
+    EXPECT_EQ(rig.fields[Field::Pressure], InitialPressureText(rig.separator));
+    rig.fields.direction = Direction::ToAltitude;
+    rig.fields[Field::Pressure] = std::string("700") + sep + "0";
     rig.fields.temperatureGiven = false;
-    rig.calculator().Compute();
-    EXPECT_EQ(rig.fields[Edit::Edit1], "3012");
+    ASSERT_TRUE(rig.calculator().Compute());
+    EXPECT_EQ(rig.fields[Field::Altitude], "3012");
   }
 }
 
@@ -297,15 +299,15 @@ TEST(Compute, StaleFlagsFromElsewhereDoNotCount) {
     SCOPED_TRACE(testing::Message() << "stale flags " << stale);
     Rig rig;
     rig.fields.temperatureGiven = false;
-    rig.fields[Edit::Edit1] = "50000";  // a negative base: the power's report, then NAN
+    rig.fields[Field::Altitude] = "50000";  // a negative base: the power's report, then NAN
     RaiseElsewhere(stale);
-    EXPECT_NO_THROW(rig.calculator().Compute());
-    EXPECT_EQ(rig.fields[Edit::Edit3], "NAN");
+    EXPECT_TRUE(rig.calculator().Compute());
+    EXPECT_EQ(rig.fields[Field::Pressure], "NAN");
 
-    rig.fields.mode = 1;
+    rig.fields.direction = Direction::ToAltitude;
     rig.fields.temperatureGiven = true;
-    rig.fields[Edit::Edit3] = "900";
-    rig.fields[Edit::Edit2] = "-250";  // a NaN residual: an invalid operation, whatever was raised before
+    rig.fields[Field::Pressure] = "900";
+    rig.fields[Field::Temperature] = "-250";  // a NaN residual: an invalid operation, whatever was raised before
     RaiseElsewhere(stale);
     EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
     EXPECT_EQ(rig.reports, (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error"}));

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 #include "baroalt/core/number_text.h"
 
@@ -39,16 +38,17 @@ TEST_P(DecimalCorpus, ReadsTheNearestDoubleOrFailsAsTheGrammarSays) {
     const std::uint64_t bits = std::stoull(line.substr(14, 16), nullptr, 16);
     const double expected = std::bit_cast<double>(bits);
     const std::string text = line.substr(31);
-    try {
-      const long double value = ReadField(text, point);
-      const double stored = static_cast<double>(value);
+    if (const Outcome<long double> read = ReadField(text, point)) {
+      const long double value = *read;
+      double stored = static_cast<double>(value);
       if (std::isinf(expected)) {
         // Inside the extended range only: the store into the state overflows.
-        EXPECT_THROW(Store(value), EOverflow) << text;
+        EXPECT_EQ(Store(value, stored), FE_OVERFLOW) << text;
+        ClearFaults();
       } else {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(stored), bits) << text;
       }
-    } catch (const EConvertError&) {
+    } else {
       EXPECT_TRUE(WrittenExponent(text) >= 5000 || std::isinf(expected)) << text;
     }
   }

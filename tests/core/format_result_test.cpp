@@ -102,7 +102,7 @@ TEST(FormatShortest, ReadsBackAsTheSameDouble) {
   EXPECT_EQ(FormatShortest(std::numeric_limits<double>::quiet_NaN()), "nan");
   EXPECT_EQ(FormatShortest(-std::numeric_limits<double>::infinity()), "-inf");
   for (const double value : {901.1483749677806, 1.0 / 3.0, 5e-324, DBL_MAX}) {
-    EXPECT_EQ(static_cast<double>(ReadField(FormatShortest(value), kPoint)), value);
+    EXPECT_EQ(static_cast<double>(*ReadField(FormatShortest(value), kPoint)), value);
   }
 }
 

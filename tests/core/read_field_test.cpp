@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 #include "baroalt/core/number_text.h"
 
@@ -24,17 +23,28 @@ const DecimalSeparator kArabic{"٫"};  // U+066B, two bytes
 
 std::string NotANumberMessage(const std::string& text) { return "'" + text + "' は浮動小数点数ではありません"; }
 
-// Reads `text`; fails the test unless it raises EConvertError naming the text
-// unchanged, and leaves no fault flags for the computation that reads next.
+// Reads `text`; fails the test unless it gives the NotANumber fault naming
+// the text unchanged, and leaves no fault flags for the computation that reads
+// next.
 void ExpectRejected(const std::string& text, const DecimalSeparator& separator) {
   ClearFaults();
-  try {
-    const long double value = ReadField(text, separator);
-    ADD_FAILURE() << "'" << text << "' read as " << static_cast<double>(value);
-  } catch (const EConvertError& error) {
-    EXPECT_EQ(error.Message(), NotANumberMessage(text));
+  const Outcome<long double> read = ReadField(text, separator);
+  if (read) {
+    ADD_FAILURE() << "'" << text << "' read as " << static_cast<double>(*read);
+  } else {
+    EXPECT_EQ(read.fault().kind, FaultKind::NotANumber);
+    EXPECT_EQ(read.fault().message, NotANumberMessage(text));
   }
   EXPECT_EQ(RaisedFaults(), 0) << "'" << text << "' left fault flags";
+}
+
+// Stores `value` as the calculation does: true when the store overflows, and
+// only overflows.
+bool StoreOverflows(long double value) {
+  double stored = 0.0;
+  const int raised = Store(value, stored);
+  ClearFaults();
+  return raised == FE_OVERFLOW;
 }
 
 struct Accepted {
@@ -44,8 +54,9 @@ struct Accepted {
 
 void ExpectAccepted(const Accepted& c, const DecimalSeparator& separator) {
   SCOPED_TRACE("text '"s + c.text + "'");
-  long double value = 0;
-  ASSERT_NO_THROW(value = ReadField(c.text, separator));
+  const Outcome<long double> read = ReadField(c.text, separator);
+  ASSERT_TRUE(read);
+  const long double value = *read;
   EXPECT_EQ(value, c.value);
   EXPECT_EQ(std::signbit(value), std::signbit(c.value));
 }
@@ -82,8 +93,8 @@ TEST(ReadField, AcceptsTheGrammarWithPoint) {
 
 TEST(ReadField, ReadsTheNearestDouble) {
   // Rounding to extended first and then to double would miss this one.
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ReadField("1e126", kPoint))), 0x5A17A2ECC414A03FULL);
-  EXPECT_EQ(static_cast<double>(ReadField("901.1483749677806", kPoint)), 901.1483749677806);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(*ReadField("1e126", kPoint))), 0x5A17A2ECC414A03FULL);
+  EXPECT_EQ(static_cast<double>(*ReadField("901.1483749677806", kPoint)), 901.1483749677806);
 
   // Short texts, the usual input, against the library's reading: up to 17
   // digits, the separator anywhere, exponents well past the powers of ten that
@@ -99,7 +110,7 @@ TEST(ReadField, ReadsTheNearestDouble) {
     std::from_chars(plain.data(), plain.data() + plain.size(), expected);
     std::string text = plain;
     text[point] = ',';
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ReadField(text, kComma))),
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(*ReadField(text, kComma))),
               std::bit_cast<std::uint64_t>(expected))
         << text;
   }
@@ -116,10 +127,10 @@ TEST(ReadField, BeyondDoubleTheExtendedLimitDecides) {
       "1.18973149535723176505351158982948866796625400469e4932",
   };
   for (const auto& text : overflowing) {
-    long double value = 0;
-    ASSERT_NO_THROW(value = ReadField(text, kPoint)) << text;
-    EXPECT_EQ(std::signbit(value), text[0] == '-') << text;
-    EXPECT_THROW(Store(value), EOverflow) << text;
+    const Outcome<long double> read = ReadField(text, kPoint);
+    ASSERT_TRUE(read) << text;
+    EXPECT_EQ(std::signbit(*read), text[0] == '-') << text;
+    EXPECT_TRUE(StoreOverflows(*read)) << text;
   }
   EXPECT_EQ(RaisedFaults(), 0);
   for (const std::string text : {"1.2e4932", "11.9e4931", "1.1897314953572317650536e4932",
@@ -173,7 +184,7 @@ TEST(ReadField, HugeTexts) {
   ExpectRejected(zeros + "x", kPoint);
 }
 
-TEST(ReadField, AnyBytesReadOrRaiseTheConversionError) {
+TEST(ReadField, AnyBytesReadOrGiveTheConversionFault) {
   std::mt19937 random(20261216);
   const std::string alphabet = "0123456789 +-.,eE\t\0\xff\xd9\xab%sn"s;
   for (int round = 0; round < 20000; ++round) {
@@ -181,11 +192,11 @@ TEST(ReadField, AnyBytesReadOrRaiseTheConversionError) {
     for (char& c : text) {
       c = round % 2 ? alphabet[random() % alphabet.size()] : static_cast<char>(random() % 256);
     }
-    try {
-      const long double value = ReadField(text, round % 3 ? kPoint : kComma);
-      EXPECT_FALSE(std::isnan(value)) << text;
-    } catch (const EConvertError& error) {
-      ASSERT_EQ(error.Message(), NotANumberMessage(text));
+    const Outcome<long double> read = ReadField(text, round % 3 ? kPoint : kComma);
+    if (read) {
+      EXPECT_FALSE(std::isnan(*read)) << text;
+    } else {
+      ASSERT_EQ(read.fault().message, NotANumberMessage(text));
     }
   }
 }

@@ -20,17 +20,22 @@ namespace {
 struct Station {
   Station(const std::string& pressure, const std::string& altitude, const char* temperature) {
     state.StoreConstants();
-    fields[Edit::Edit3] = pressure;
-    fields[Edit::Edit1] = altitude;
+    fields[Field::Pressure] = pressure;
+    fields[Field::Altitude] = altitude;
     fields.temperatureGiven = temperature != nullptr;
-    if (temperature) fields[Edit::Edit2] = temperature;
+    if (temperature) fields[Field::Temperature] = temperature;
   }
-  double SeaLevel() { return Calculator(fields, state, separator, report).CalcSeaLevelPressure(); }
+  double SeaLevel() { return Raised(Calculator(fields, state, separator, report).CalcSeaLevelPressure()); }
   // The pressure conversion at the station's altitude with `seaLevel` given.
   double PressureWith(double seaLevel) {
     fields.seaLevelPressureGiven = true;
-    fields[Edit::Edit4] = FormatShortest(seaLevel);
-    return Calculator(fields, state, separator, report).CalcPressure();
+    fields[Field::SeaLevelPressure] = FormatShortest(seaLevel);
+    return Raised(Calculator(fields, state, separator, report).CalcPressure());
+  }
+  // The result, or the fault raised as the window raises it.
+  static double Raised(const Outcome<double>& result) {
+    if (!result) Raise(result.fault());
+    return *result;
   }
 
   DecimalSeparator separator;
@@ -85,7 +90,7 @@ TEST(CalcSeaLevelPressure, UndoesThePressureConversion) {
   for (const auto& c : cases) {
     Station station("", c.altitude, c.temperature);
     const double pressure = station.PressureWith(c.seaLevel);
-    station.fields[Edit::Edit3] = FormatShortest(pressure);
+    station.fields[Field::Pressure] = FormatShortest(pressure);
     EXPECT_LE(UlpsApart(station.SeaLevel(), c.seaLevel), 1u) << c.altitude << " m, " << pressure << " hPa";
   }
   // At 0 m the ratio is exactly 1, and the station pressure is the answer.
@@ -97,7 +102,7 @@ TEST(CalcSeaLevelPressure, UndoesThePressureConversion) {
   // The pressure conversion's 1000 m at 15 degrees C, unrounded and as shown.
   Station shown("901.1483749677807", "1000", "15");
   EXPECT_EQ(FormatResult(shown.SeaLevel(), Picture::OneDecimal, shown.separator), "1013.3");
-  shown.fields[Edit::Edit3] = "901.1";
+  shown.fields[Field::Pressure] = "901.1";
   EXPECT_EQ(FormatResult(shown.SeaLevel(), Picture::OneDecimal, shown.separator), "1013.2");
 }
 
@@ -126,13 +131,13 @@ TEST(CalcSeaLevelPressure, RejectsWhatHasNoSeaLevelPressure) {
   // The texts first, in reading order, then the values.
   Station station("p", "a", "t");
   EXPECT_EQ(Fails<EConvertError>(station), "'p' は浮動小数点数ではありません");
-  station.fields[Edit::Edit3] = "0";
+  station.fields[Field::Pressure] = "0";
   EXPECT_EQ(Fails<EConvertError>(station), "'t' は浮動小数点数ではありません");
   station.fields.temperatureGiven = false;  // read all the same
   EXPECT_EQ(Fails<EConvertError>(station), "'t' は浮動小数点数ではありません");
-  station.fields[Edit::Edit2] = "15";
+  station.fields[Field::Temperature] = "15";
   EXPECT_EQ(Fails<EConvertError>(station), "'a' は浮動小数点数ではありません");
-  station.fields[Edit::Edit1] = "20000";
+  station.fields[Field::Altitude] = "20000";
   EXPECT_EQ(Fails<EStationPressure>(station), "気圧 '0' hPa は 0 以下です");
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "baroalt/core/exceptions.h"
 #include "baroalt/core/number_text.h"
 
 namespace {
@@ -26,23 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 DecimalSeparator("٫")};
   const DecimalSeparator& separator = separators[data[0] % 3];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  long double value = 0;
-  try {
-    value = ReadField(text, separator);
-  } catch (const EConvertError& error) {
-    Require(error.Message() == "'" + std::string(text) + "' は浮動小数点数ではありません");
+  const Outcome<long double> read = ReadField(text, separator);
+  if (!read) {
+    Require(read.fault().message == "'" + std::string(text) + "' は浮動小数点数ではありません");
     return 0;
   }
+  const long double value = *read;
   Require(!std::isnan(value));
   const double stored = static_cast<double>(value);
   for (const Picture picture : {Picture::OneDecimal, Picture::Whole}) {
     const std::string shown = FormatResult(stored, picture, separator);
     Require(!shown.empty());
     // What the window shows reads back, unless it is the overflow's infinity.
-    if (std::isfinite(stored)) (void)ReadField(shown, separator);
+    if (std::isfinite(stored)) Require(static_cast<bool>(ReadField(shown, separator)));
   }
   if (std::isfinite(stored)) {
-    Require(static_cast<double>(ReadField(FormatShortest(stored), DecimalSeparator("."))) == stored);
+    const Outcome<long double> back = ReadField(FormatShortest(stored), DecimalSeparator("."));
+    Require(back && static_cast<double>(*back) == stored);
   }
   return 0;
 }

@@ -11,18 +11,19 @@
 
 namespace baroalt::cli {
 
-// The command the window has no mode for: a station's sea-level pressure.
-inline constexpr int kSeaLevelMode = 2;
+// The companion's commands: the window's two directions, and the sea-level
+// pressure of a station, which the window has no mode for.
+enum class Command { Pressure, Altitude, SeaLevel };
 
-// What a command reads and gives. The window's two modes are the core's to
-// decide; the sea-level command, the companion's own, reads the station
-// pressure into the pressure field and gives a pressure.
+// What a command reads and gives. The two directions are the core's to
+// decide; the sea-level command reads the station pressure into the pressure
+// field and gives a pressure.
 struct CommandFields {
-  Edit input;  // the field the input texts fill
+  Field input;  // the field the input texts fill
   Quantity inputQuantity;
   Quantity result;
 };
-CommandFields FieldsOfCommand(int mode);
+CommandFields FieldsOfCommand(Command command);
 
 // Field mode: the texts are fields of each line of stdin, numbered from 1.
 struct LineFields {
@@ -40,7 +41,7 @@ struct LineFields {
 // switches as texts and flags, plus where the input texts come from and how
 // to print.
 struct Request {
-  int mode = 0;  // the window's (see FieldsOfMode), or kSeaLevelMode
+  Command command = Command::Pressure;
   std::string altitude = "0";
   std::string temperature = "15";
   std::string pressure;            // start-up text with the separator in use

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "baroalt/core/exceptions.h"
+#include "baroalt/core/fault.h"
 #include "baroalt/core/number_text.h"
 
 namespace baroalt::cli {
@@ -46,14 +46,14 @@ class Units {
   // its read; else the converted value's shortest text, which the core reads
   // back as that double.
   std::string FieldText(Quantity quantity, const std::string& typed, const DecimalSeparator& separator) const;
-  // A result in the core's unit, in the chosen one; EOverflow when the
+  // A result in the core's unit, in the chosen one; Overflow when the
   // conversion leaves the double range.
-  double Result(Quantity quantity, double value) const;
+  Outcome<double> Result(Quantity quantity, double value) const;
   // A result in the chosen unit as shown, with the unit's decimals.
   std::string Shown(Quantity quantity, double value, const DecimalSeparator& separator) const;
-  // An error's message for the user: the range errors name the text as typed
+  // A fault's message for the user: the range faults name the text as typed
   // and the chosen units; any other message stays as the core wrote it.
-  std::string Message(const Exception& error, const std::string& typedPressure, const std::string& typedAltitude,
+  std::string Message(const Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
                       const DecimalSeparator& separator) const;
 
  private:

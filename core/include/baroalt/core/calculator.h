@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "baroalt/core/fault.h"
 #include "baroalt/core/fields.h"
 #include "baroalt/core/number_text.h"
 #include "baroalt/core/power.h"
@@ -43,17 +44,14 @@ class Explanation {
   ~Explanation() = default;
 };
 
-// What a mode reads and writes, decided here for the calculator, the window
-// and the companion alike. The mode is RadioGroup1's item index: 0 computes
-// the pressure from the altitude, any other index the altitude from the
-// pressure.
-struct ModeFields {
-  bool toPressure;
-  Edit input;       // the field the mode's input is typed into
-  Edit output;      // the field its result is written to, which the user cannot edit
+// What a direction reads and writes, decided here for the calculator, the
+// window and the companion alike.
+struct DirectionFields {
+  Field input;      // the field the input is typed into
+  Field output;     // the field the result is written to, which the user cannot edit
   Picture picture;  // how the result is shown there
 };
-ModeFields FieldsOfMode(int itemIndex);
+DirectionFields FieldsOf(Direction direction);
 
 // The computations over the window's fields. It holds references to what it
 // is made with, which must outlive it, and reads the separator through its
@@ -64,37 +62,49 @@ class Calculator {
   Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
              const PowerReport& report, Explanation* explanation = nullptr);
 
-  // Pressure in hPa at the altitude in Edit1.
-  double CalcPressure();
-  // Altitude in metres for the pressure in Edit3, by bisection; EAltitudeRange
-  // when the interval holds no root.
-  double CalcAltitude();
-  // Sea-level pressure in hPa for the station pressure in Edit3 at the
-  // altitude in Edit1: the pressure divided by the model's ratio there.
-  // EStationPressure for a pressure of 0 or less, EStationAltitude outside
-  // the solver's interval. No mode of the window: the companion's third
-  // computation.
-  double CalcSeaLevelPressure();
-  // The mode's calculation, unrounded: CalcPressure or CalcAltitude.
-  double Calculate();
-  // The compute command: the mode's calculation, formatted into its output field.
-  void Compute();
+  // Each computation gives its result or the first fault it met, in the
+  // order the fields are read and the values stored; a fault ends it there.
+
+  // Pressure in hPa at the altitude field's altitude.
+  Outcome<double> CalcPressure();
+  // Altitude in metres for the pressure field's pressure, by bisection;
+  // AltitudeRange when the interval holds no root.
+  Outcome<double> CalcAltitude();
+  // Sea-level pressure in hPa for the station pressure in the pressure field
+  // at the altitude field's altitude: the pressure divided by the model's
+  // ratio there. StationPressure for a pressure of 0 or less,
+  // StationAltitude outside the solver's interval. No mode of the window:
+  // the companion's third computation.
+  Outcome<double> CalcSeaLevelPressure();
+  // The direction's calculation, unrounded: CalcPressure or CalcAltitude.
+  Outcome<double> Calculate();
+  // The compute command: the direction's calculation, formatted into its
+  // output field, which a fault leaves as it was.
+  Outcome<double> Compute();
 
  private:
-  double ReadAndStore(Edit edit);
-  // The two boxes, read once per computation: nothing can change them while it runs.
+  // The private steps return false at a fault, which they leave in fault_.
+  bool ReadAndStore(Field field, double& into);
+  // Store for the computation: `into` keeps its value at a fault.
+  bool Keep(long double value, double& into);
+  [[gnu::cold]] bool Fail(Fault fault);
+  [[gnu::cold]] Outcome<double> Failed();
+  // Whether the temperature and the sea-level pressure are given, read once
+  // per computation: nothing can change them while it runs.
   void ReadSwitches();
-  // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the boxes say.
-  void StoreSeaLevel(double h);
-  void StoreSeaLevelTemp(double h);
+  // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the switches say.
+  bool StoreSeaLevel(double h);
+  bool StoreSeaLevelTemp(double h);
   // The formula's exponent, from the constants, for the evaluations to come.
   void StoreExponent();
   // Pressure minus the model pressure at altitude x, with Pressure,
   // Temperature, the switches and the exponent already stored.
-  double PressureResidual(double x);
-  long double ModelPressure(double h);
+  bool PressureResidual(double x, double& residual);
+  bool ModelPressure(double h, long double& pressure);
   // The model's pressure over the sea-level pressure at h: the power.
-  double ModelRatio(double h);
+  bool ModelRatio(double h, double& ratio);
+  // Whether the residuals a and b have the same sign (see the definition).
+  bool SameSign(double a, double b, bool& same);
   template <class T>
   T Note(std::string_view name, T value) {
     if (explanation_) [[unlikely]] Explain(name, value);
@@ -111,6 +121,7 @@ class Calculator {
   double exponent_ = 0.0;
   bool seaLevelPressureGiven_ = false;
   bool temperatureGiven_ = false;
+  Fault fault_{};
 };
 
 }  // namespace baroalt

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "baroalt/core/fault.h"
+
 namespace baroalt {
 
 // The error classes the user sees. Each carries the message shown in the error
@@ -25,17 +27,17 @@ class EConvertError : public Exception {
 
 class EInvalidOp : public Exception {
  public:
-  EInvalidOp() : Exception("不正な浮動小数点数演算命令") {}
+  EInvalidOp() : Exception(std::string(FixedMessage(FaultKind::InvalidOperation))) {}
 };
 
 class EZeroDivide : public Exception {
  public:
-  EZeroDivide() : Exception("0 による浮動小数点数除算") {}
+  EZeroDivide() : Exception(std::string(FixedMessage(FaultKind::ZeroDivide))) {}
 };
 
 class EOverflow : public Exception {
  public:
-  EOverflow() : Exception("浮動小数点数のオーバーフロー") {}
+  EOverflow() : Exception(std::string(FixedMessage(FaultKind::Overflow))) {}
 };
 
 // A silent abort: the error display drops it without a box.
@@ -48,12 +50,16 @@ class EAbort : public Exception {
 class EAltitudeRange : public Exception {
  public:
   explicit EAltitudeRange(const std::string& pressureText);
+  // The fault's message as it was worded for the user.
+  explicit EAltitudeRange(const Fault& fault) : Exception(fault.message) {}
 };
 
 // A station pressure of 0 or less has no sea-level pressure.
 class EStationPressure : public Exception {
  public:
   explicit EStationPressure(const std::string& pressureText);
+  // The fault's message as it was worded for the user.
+  explicit EStationPressure(const Fault& fault) : Exception(fault.message) {}
 };
 
 // A station altitude outside the altitude solver's interval, where the two
@@ -61,7 +67,12 @@ class EStationPressure : public Exception {
 class EStationAltitude : public Exception {
  public:
   explicit EStationAltitude(const std::string& altitudeText);
+  // The fault's message as it was worded for the user.
+  explicit EStationAltitude(const Fault& fault) : Exception(fault.message) {}
 };
+
+// Throws the fault as its exception, for the window's handlers.
+[[noreturn]] void Raise(const Fault& fault);
 
 // The text of the error box: the message, with "." appended when it is not empty
 // and its last character's first byte sorts above ".". Multi-byte UTF-8

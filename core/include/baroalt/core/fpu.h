@@ -4,11 +4,13 @@
 #include <cfenv>
 #include <limits>
 
+#include "baroalt/core/fault.h"
+
 namespace baroalt {
 
 // Floating-point faults stay masked; the calculation clears the flags when it
 // starts and tests them at each store (see Store), so the first fault becomes
-// the matching exception.
+// the computation's fault.
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
@@ -36,7 +38,9 @@ inline void ClearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
 inline int RaisedFaults() { return std::fetestexcept(kFaultFlags); }
 #endif
 
-[[noreturn]] void RaiseFault(int flags);
+// The first of the raised `flags` as a fault, clearing the flags: the next
+// computation starts clean, whatever this one left behind.
+Fault FaultOf(int flags);
 
 // Forces `value` to be computed here, before the flags are read, whatever the
 // optimiser would like to move. A register constraint keeps it off the stack.
@@ -50,18 +54,17 @@ inline double Settle(double value) {
 #endif
 }
 
-// Rounds an extended value to the double it is stored as, then turns the first
-// fault raised so far (this store's overflow included) into its exception.
+// Rounds an extended value to the double it is stored as; returns the faults
+// raised so far (this store's overflow included), 0 when none.
 // Each fault of the model leaves a NaN or an infinity in the value stored
 // next (0/0, x/0 and overflow give nothing else, and no step between two
 // stores turns one back into a finite number), so a finite value proves no
 // fault and the flags, whose read waits for the x87 unit, are read only
 // otherwise.
-inline double Store(long double value) {
-  const double stored = static_cast<double>(value);
-  if (__builtin_isfinite(stored)) [[likely]] return stored;
-  if (const int raised = (Settle(stored), RaisedFaults())) RaiseFault(raised);
-  return stored;
+inline int Store(long double value, double& stored) {
+  stored = static_cast<double>(value);
+  if (__builtin_isfinite(stored)) [[likely]] return 0;
+  return (stored = Settle(stored), RaisedFaults());
 }
 
 }  // namespace baroalt

@@ -3,9 +3,10 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "baroalt/core/fault.h"
 
 namespace baroalt {
 
@@ -23,7 +24,7 @@ class DecimalSeparator {
   std::size_t size_ = 1;
 };
 
-// The number in a field's text, or EConvertError naming the whole text.
+// The number in a field's text, or the NotANumber fault naming the whole text.
 //
 // Accepted, byte by byte and nothing else:
 //   spaces (0x20 only; no tab, line break or full-width space)
@@ -45,15 +46,7 @@ class DecimalSeparator {
 // not, but for one case: where long double is double, a text beyond the double
 // range comes back as an infinity with the overflow flag raised, which its
 // store turns into the same overflow.
-long double ReadField(std::string_view text, const DecimalSeparator& separator);
-
-// ReadField without the exception, for callers that meet many texts that are
-// not numbers (a throw costs ten times a good line's whole computation):
-// nothing where ReadField throws.
-std::optional<long double> TryReadField(std::string_view text, const DecimalSeparator& separator);
-
-// The message of ReadField's EConvertError for `text`.
-std::string NotANumberMessage(std::string_view text);
+Outcome<long double> ReadField(std::string_view text, const DecimalSeparator& separator);
 
 enum class Picture {
   OneDecimal,  // "0.0", a pressure

@@ -17,22 +17,21 @@ class TextFields final : public CalculatorFields {
   explicit TextFields(const DecimalSeparator& separator = DecimalSeparator{})
       : texts_{"0", "15", InitialPressureText(separator), InitialPressureText(separator)} {}
 
-  std::string Text(Edit edit) const override { return texts_[Index(edit)]; }
-  void SetText(Edit edit, const std::string& text) override { texts_[Index(edit)] = text; }
-  bool Checked(CheckBox box) const override {
-    return box == CheckBox::CheckBox1 ? seaLevelPressureGiven : temperatureGiven;
-  }
-  int ItemIndex() const override { return mode; }
+  std::string Text(Field field) const override { return texts_[Index(field)]; }
+  void SetText(Field field, const std::string& text) override { texts_[Index(field)] = text; }
+  bool TemperatureGiven() const override { return temperatureGiven; }
+  bool SeaLevelPressureGiven() const override { return seaLevelPressureGiven; }
+  Direction Converting() const override { return direction; }
 
-  std::string& operator[](Edit edit) { return texts_[Index(edit)]; }
+  std::string& operator[](Field field) { return texts_[Index(field)]; }
   const std::array<std::string, 4>& Texts() const { return texts_; }
 
-  bool seaLevelPressureGiven = false;  // CheckBox1
-  bool temperatureGiven = true;        // CheckBox2
-  int mode = 0;                        // RadioGroup1
+  bool seaLevelPressureGiven = false;
+  bool temperatureGiven = true;
+  Direction direction = Direction::ToPressure;
 
  private:
-  static std::size_t Index(Edit edit) { return static_cast<std::size_t>(edit); }
+  static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
   std::array<std::string, 4> texts_;
 };
 

@@ -34,10 +34,13 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   void Button1Click();
 
   // The fields and switches, for the calculation.
-  std::string Text(baroalt::Edit edit) const override;
-  void SetText(baroalt::Edit edit, const std::string& text) override;
-  bool Checked(baroalt::CheckBox box) const override;
-  int ItemIndex() const override;
+  std::string Text(baroalt::Field field) const override;
+  void SetText(baroalt::Field field, const std::string& text) override;
+  bool TemperatureGiven() const override;
+  bool SeaLevelPressureGiven() const override;
+  baroalt::Direction Converting() const override;
+  // RadioGroup1's item index, the mode.
+  int ItemIndex() const;
 
   const baroalt::CalculationState& State() const { return state_; }
 
@@ -48,7 +51,9 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* EditControl(baroalt::Edit edit) const;
+  // The control that holds each field: the one place the window's controls
+  // meet the calculator's names.
+  QLineEdit* EditControl(baroalt::Field field) const;
   QLineEdit* OutputEdit() const;
   void ArrangeRadioGroup();
   void NameForScreenReaders();

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cassert>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace baroalt {
+
+// Why a computation stopped, each as the error display names it.
+enum class FaultKind {
+  NotANumber,        // a field's text is no number
+  InvalidOperation,  // 0/0, a NaN compared
+  ZeroDivide,
+  Overflow,
+  AltitudeRange,     // the pressure has no altitude inside the solver's interval
+  StationPressure,   // a station pressure of 0 or less
+  StationAltitude,   // a station outside the solver's interval
+};
+
+// A fault and its message, as the error display shows it before its full stop.
+struct Fault {
+  FaultKind kind;
+  std::string message;
+};
+
+// A computation's result or the fault that stopped it.
+template <class T>
+class [[nodiscard]] Outcome {
+ public:
+  Outcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: a result is an outcome
+  Outcome(Fault fault) : state_(std::in_place_index<1>, std::move(fault)) {}  // NOLINT: so is a fault
+
+  explicit operator bool() const { return state_.index() == 0; }
+  const T& operator*() const {
+    assert(*this);
+    return *std::get_if<0>(&state_);
+  }
+  const Fault& fault() const {
+    assert(!*this);
+    return *std::get_if<1>(&state_);
+  }
+
+ private:
+  std::variant<T, Fault> state_;
+};
+
+// The message of the faults that name no text.
+std::string_view FixedMessage(FaultKind kind);
+
+// The words of the range and station messages: the units the texts were typed
+// in and the solver's interval in the altitude unit.
+struct RangeWords {
+  std::string_view pressureUnit = "hPa";
+  std::string_view altitudeUnit = "m";
+  std::string low = "-10000";
+  std::string high = "10000";
+};
+
+// The message of a fault that names a text: the text not a number, or the
+// pressure (AltitudeRange, StationPressure) or altitude (StationAltitude) out
+// of reach.
+std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords& words = {});
+
+}  // namespace baroalt
