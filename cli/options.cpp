@@ -115,8 +115,8 @@ std::size_t Count(const std::string& text) {
 
 // One character: one byte, or one UTF-8 sequence.
 bool OneCharacter(std::string_view text) {
-  if (text.size() == 1) return true;
-  const auto lead = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
+  if (text.size() <= 1) return text.size() == 1;
+  const auto lead = static_cast<unsigned char>(text[0]);
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
   if (length != text.size()) return false;
   for (std::size_t i = 1; i < length; ++i) {

@@ -91,12 +91,21 @@ check "broken pipe" 1 "" "baroalt-cli: write error: Broken pipe" \
 check "read error after an operand" 1 "901.1" "baroalt-cli: read error: Is a directory" \
   bash -c "'$cli' pressure 1000 - </"
 check "directory on stdin" 1 "" "baroalt-cli: read error: Is a directory" bash -c "'$cli' pressure --batch </"
+check "full disk, field mode" 1 "" "baroalt-cli: write error: No space left on device" \
+  bash -c "echo 'a 1000' | '$cli' pressure --field=2 >/dev/full"
 check "closed stdin" 1 "" "baroalt-cli: read error: Bad file descriptor" bash -c "'$cli' pressure --batch <&-"
 
 # A million lines stream through, each answered.
 lines=$(seq 1000000 | sed 's/.*/1000/' | "$cli" pressure --batch | grep -c '^901\.1$')
 if [[ $lines != 1000000 ]]; then
   echo "FAIL million lines: $lines results"
+  failures=$((failures + 1))
+fi
+
+# Field mode streams too: a million lines of a log, each kept and answered.
+lines=$(seq 1000000 | sed 's/.*/&,954.2/' | "$cli" sea-level --altitude=520 --field=2 --delimiter=, | grep -c ',954\.2,1014\.5$')
+if [[ $lines != 1000000 ]]; then
+  echo "FAIL million lines, field mode: $lines results"
   failures=$((failures + 1))
 fi
 
