@@ -285,7 +285,7 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   const std::vector<NamedField> order = FieldsInReadingOrder(request);
   std::size_t most = 0;
   for (const NamedField& field : order) most = std::max(most, field.number);
-  const std::string name = ResultName(request);
+  const std::string name = ResultName(request.command, request.units);
   std::vector<std::string_view> fields;
   std::string input;
   std::string temperature;

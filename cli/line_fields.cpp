@@ -52,12 +52,12 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
   return order;
 }
 
-std::string ResultName(const Request& request) {
-  const Quantity result = FieldsOfCommand(request.command).result;
-  const char* name = request.command == Command::SeaLevel  ? "sea_level_pressure_"
+std::string ResultName(Command command, const Units& units) {
+  const Quantity result = FieldsOfCommand(command).result;
+  const char* name = command == Command::SeaLevel       ? "sea_level_pressure_"
                      : result == Quantity::Altitude ? "altitude_"
                                                     : "pressure_";
-  return name + std::string(request.units.Name(result));
+  return name + std::string(units.Name(result));
 }
 
 }  // namespace baroalt::cli

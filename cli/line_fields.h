@@ -25,6 +25,6 @@ struct NamedField {
 std::vector<NamedField> FieldsInReadingOrder(const Request& request);
 
 // The header lines' new field: the result's name and unit, "altitude_ft".
-std::string ResultName(const Request& request);
+std::string ResultName(Command command, const Units& units);
 
 }  // namespace baroalt::cli

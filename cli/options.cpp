@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "line_fields.h"
+
 namespace baroalt::cli {
 
 namespace {
@@ -285,6 +287,12 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
 }
 
 std::string HelpText(const std::string& command, const Request& defaults) {
+  std::string names;  // of the results in a header
+  for (const NamedCommand& known : kCommands) {
+    if (!command.empty() && known.name != command) continue;
+    if (!names.empty()) names += ", ";
+    names += ResultName(known.command, defaults.units);
+  }
   std::string text;
   const bool all = command.empty();
   const auto shows = [&](std::string_view name) { return all || command == name; };
@@ -338,7 +346,24 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "  --batch                     one input text per stdin line, one result per stdout line\n"
       "  --explain                   after each result, every value the computation stored, indented,\n"
       "                              then the shown text\n"
-      "  -h, --help                  this help\n";
+      "  --field=N                   field mode: the input text is field N of each stdin line (default 1);\n"
+      "                              each line is printed as it is, then the delimiter and the result,\n"
+      "                              then the line's own end; a bad line gets an empty result\n"
+      "  --delimiter=X               fields are split at the character X, which also goes before the\n"
+      "                              result (default: at runs of spaces and tabs, a tab before the\n"
+      "                              result); never the locale's decimal separator\n"
+      "  --header[=N]                the first N lines (default 1) get the result's name and unit\n"
+      "                              (" + names + ") instead\n"
+      "  --temperature-field=N       the temperature is field N of each line, read as --temperature\n";
+  if (shows("sea-level")) {
+    text += "  --altitude-field=N          (sea-level) the station's altitude is field N, read as --altitude\n";
+  }
+  if (shows("pressure") || shows("altitude")) {
+    text +=
+        "  --sea-level-pressure-field=N  (pressure, altitude) the sea-level pressure is field N, read as\n"
+        "                              --sea-level-pressure\n";
+  }
+  text += "  -h, --help                  this help\n";
   text += "  --version                   the version\n";
   text +=
       "\n"
@@ -347,7 +372,8 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "stdin is) fill the altitude field for 'pressure' and the pressure field for\n"
       "'altitude' and the station pressure for 'sea-level', which needs the station's --altitude.\n"
       "Without any input text nothing is computed: a message says what is missing, status 1.\n"
-      "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts. Numbers use the\n"
+      "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts (of --temperature and\n"
+      "--no-temperature, the later decides the box). Numbers use the\n"
       "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"
       "The unit options set the unit of every text typed and every result (the start-up texts\n"
       "stay in m, hPa and degrees C); results show 2 decimals in kPa and inHg, 3 in psi, 4 in\n"
@@ -356,7 +382,8 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "Examples: baroalt-cli pressure 1000 3000\n"
       "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"
       "          baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
-      "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n";
+      "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n"
+      "          baroalt-cli sea-level --altitude=520 --field=2 --temperature-field=3 --delimiter=, --header <log.csv\n";
   return text;
 }
 

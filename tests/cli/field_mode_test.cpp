@@ -237,6 +237,11 @@ TEST(FieldMode, BadUsage) {
     EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.message +
                                "\nTry 'baroalt-cli --help' for more information.\n");
   }
+  // The help names the options of the command and the header's name in the units chosen.
+  const std::string help = Companion({"sea-level", "--help", "--pressure-unit=inHg"}).out;
+  EXPECT_NE(help.find("(sea_level_pressure_inHg)"), std::string::npos);
+  EXPECT_NE(help.find("--altitude-field=N"), std::string::npos);
+  EXPECT_EQ(help.find("--sea-level-pressure-field"), std::string::npos);
   // "--header" takes its number after "=" only, as GNU programs' optional arguments.
   EXPECT_EQ(Companion({"pressure", "--header", "--field", "2"}, "h h\na 1000\n").out,
             "h h\tpressure_hPa\na 1000\t901.1\n");
