@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/exceptions.h"
@@ -111,7 +112,8 @@ class Session final : public Explanation {
     explanation_.clear();
     const std::optional<std::string> shown = Shown(command);
     if (!shown) {
-      Complain(WithFullStop(units.Message(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_)));
+      units.Reword(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_);
+      Complain(WithFullStop(std::move(fault_.message)));
       if (listed) output_.Line(before_, "", end_);
     }
     if (request_.explain) {
@@ -186,18 +188,18 @@ class Session final : public Explanation {
   std::optional<std::string> Shown(const CommandFields& command) {
     const Units& units = request_.units;
     if (!ByValue()) {
-      const Outcome<double> result = calculator_.Compute();
-      if (!result) return Failed(result.fault());
+      Outcome<double> result = calculator_.Compute();
+      if (!result) return Failed(std::move(result).fault());
       finite_ = std::isfinite(*result);
       std::string shown = fields_.Text(FieldsOf(DirectionOf(request_.command)).output);
       output_.Line(before_, shown, end_);
       return shown;
     }
-    const Outcome<double> result =
+    Outcome<double> result =
         request_.command == Command::SeaLevel ? calculator_.CalcSeaLevelPressure() : calculator_.Calculate();
-    if (!result) return Failed(result.fault());
-    const Outcome<double> converted = units.Result(command.result, *result);
-    if (!converted) return Failed(converted.fault());
+    if (!result) return Failed(std::move(result).fault());
+    Outcome<double> converted = units.Result(command.result, *result);
+    if (!converted) return Failed(std::move(converted).fault());
     const double value = *converted;
     finite_ = std::isfinite(value);
     if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
@@ -208,8 +210,8 @@ class Session final : public Explanation {
     return shown;
   }
 
-  std::optional<std::string> Failed(const Fault& fault) {
-    fault_ = fault;
+  std::optional<std::string> Failed(Fault&& fault) {
+    fault_ = std::move(fault);
     return std::nullopt;
   }
 

@@ -110,14 +110,14 @@ std::string Units::Shown(Quantity quantity, double value, const DecimalSeparator
   return FormatDecimals(value, Of(quantity).decimals, separator);
 }
 
-std::string Units::Message(const Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
-                           const DecimalSeparator& separator) const {
+void Units::Reword(Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
+                   const DecimalSeparator& separator) const {
   const Unit& altitude = Of(Quantity::Altitude);
   const Unit& pressure = Of(Quantity::Pressure);
-  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return fault.message;
+  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return;
   if (fault.kind != FaultKind::AltitudeRange && fault.kind != FaultKind::StationPressure &&
       fault.kind != FaultKind::StationAltitude) {
-    return fault.message;
+    return;
   }
   // The solver's interval in the altitude unit; in feet with one decimal, as
   // 32808 ft would still be inside.
@@ -127,7 +127,8 @@ std::string Units::Message(const Fault& fault, const std::string& typedPressure,
   words.altitudeUnit = altitude.name;
   words.low = FormatDecimals(*Result(Quantity::Altitude, -10000.0), decimals, separator);
   words.high = FormatDecimals(*Result(Quantity::Altitude, 10000.0), decimals, separator);
-  return TextMessage(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, words);
+  fault.message =
+      TextMessage(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, words);
 }
 
 }  // namespace baroalt::cli

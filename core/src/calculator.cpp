@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "baroalt/core/fpu.h"
+#include "baroalt/core/platform.h"
 
 namespace baroalt {
 
@@ -73,8 +74,8 @@ inline bool Calculator::Keep(long double value, double& into) {
 }
 
 bool Calculator::ReadAndStore(Field field, double& into) {
-  const Outcome<long double> read = ReadField(fields_.Text(field), separator_);
-  if (!read) [[unlikely]] return Fail(read.fault());
+  Outcome<long double> read = ReadField(fields_.Text(field), separator_);
+  if (!read) [[unlikely]] return Fail(std::move(read).fault());
   // A value beyond the double range overflows on this store.
   return Keep(*read, into);
 }

@@ -32,14 +32,12 @@ void Raise(const Fault& fault) {
   throw EStationAltitude(fault);
 }
 
-std::string WithFullStop(const std::string& message) {
+std::string WithFullStop(std::string message) {
   if (message.empty()) return message;
   // Step back over UTF-8 continuation bytes to the last character's first byte.
   std::size_t last = message.size() - 1;
   while (last > 0 && (static_cast<unsigned char>(message[last]) & 0xC0) == 0x80) --last;
-  if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.')) {
-    return message + ".";
-  }
+  if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.')) message += '.';
   return message;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "baroalt/core/fpu.h"
+#include "baroalt/core/platform.h"
 
 namespace baroalt {
 
@@ -227,12 +228,12 @@ constexpr std::array<std::uint64_t, 19> kIntegerPowersOfTen = [] {
 // m * 10^k * 2^-shift for m below 2^53, 10^k below 2^60 and a shift from 1 to
 // 63: the whole part, and how the part cut off compares with one half (-1
 // below, 0 exactly, 1 above). The product needs up to 113 bits: the compiler's
-// 128-bit integers where it has them (64-bit targets), else two halves.
+// 128-bit integers where the machine has them, else two halves.
 struct Shifted {
   std::uint64_t whole;
   int beyond;
 };
-#if defined(__SIZEOF_INT128__)
+#if BAROALT_INT128
 Shifted ShiftedProduct(std::uint64_t m, std::uint64_t p, unsigned shift) {
   __extension__ typedef unsigned __int128 Wide;
   const Wide product = static_cast<Wide>(m) * p;

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "baroalt/cli/cli.h"
+#include "baroalt/core/platform.h"
 
 namespace baroalt::cli::harness {
 
@@ -58,8 +58,15 @@ inline Outcome RunCompanion(std::vector<const char*> words, const std::optional<
 // An unrounded value as --explain shows it in this machine's long double:
 // x87 extended, quad, or double itself.
 inline std::string InThisLongDouble(const char* x87, const char* quad, const char* narrow) {
-  constexpr int kDigits = std::numeric_limits<long double>::digits;
-  return kDigits == 64 ? x87 : kDigits == 113 ? quad : narrow;
+  switch (kLongDoubleFormat) {
+    case LongDoubleFormat::X87Extended:
+      return x87;
+    case LongDoubleFormat::Quad:
+      return quad;
+    case LongDoubleFormat::Double:
+      break;
+  }
+  return narrow;
 }
 
 }  // namespace baroalt::cli::harness

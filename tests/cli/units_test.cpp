@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "baroalt/cli/cli.h"
+#include "baroalt/core/platform.h"
 #include "companion_run.h"
 
 namespace baroalt::cli {
@@ -130,7 +130,7 @@ TEST(Units, TypedPressuresAreConvertedWithTheExactFactors) {
     ASSERT_NE(at, std::string::npos) << explained.out;
     const double read = std::stod(explained.out.substr(at + label.size()));
     const double exact = std::stod(c.hectopascals);
-    if (std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits) {
+    if (kWideLongDouble) {
       EXPECT_EQ(FormatShortest(read), FormatShortest(exact)) << c.unit;
     } else {
       EXPECT_LE(std::fabs(read - exact), std::nextafter(exact, INFINITY) - exact) << c.unit;

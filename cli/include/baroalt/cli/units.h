@@ -51,10 +51,10 @@ class Units {
   Outcome<double> Result(Quantity quantity, double value) const;
   // A result in the chosen unit as shown, with the unit's decimals.
   std::string Shown(Quantity quantity, double value, const DecimalSeparator& separator) const;
-  // A fault's message for the user: the range faults name the text as typed
-  // and the chosen units; any other message stays as the core wrote it.
-  std::string Message(const Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
-                      const DecimalSeparator& separator) const;
+  // Rewords a fault's message for the user: the range faults name the text as
+  // typed and the chosen units; any other message stays as the core wrote it.
+  void Reword(Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
+              const DecimalSeparator& separator) const;
 
  private:
   const Unit& Of(Quantity quantity) const { return *chosen_[static_cast<std::size_t>(quantity)]; }

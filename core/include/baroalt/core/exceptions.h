@@ -77,6 +77,6 @@ class EStationAltitude : public Exception {
 // The text of the error box: the message, with "." appended when it is not empty
 // and its last character's first byte sorts above ".". Multi-byte UTF-8
 // characters count as one character.
-std::string WithFullStop(const std::string& message);
+std::string WithFullStop(std::string message);
 
 }  // namespace baroalt

@@ -38,9 +38,13 @@ class [[nodiscard]] Outcome {
     assert(*this);
     return *std::get_if<0>(&state_);
   }
-  const Fault& fault() const {
+  const Fault& fault() const& {
     assert(!*this);
     return *std::get_if<1>(&state_);
+  }
+  Fault&& fault() && {
+    assert(!*this);
+    return std::move(*std::get_if<1>(&state_));
   }
 
  private:

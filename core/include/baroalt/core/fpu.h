@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cfenv>
-#include <limits>
 
 #include "baroalt/core/fault.h"
+#include "baroalt/core/platform.h"
 
 namespace baroalt {
 
@@ -14,13 +14,7 @@ namespace baroalt {
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-// Whether long double reaches beyond the double range (x87 extended, IEEE
-// quad), as the model's intermediate values rely on; on 32-bit ARM it is
-// double itself, and the few places that need the range take another way.
-inline constexpr bool kWideLongDouble =
-    std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent;
-
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BAROALT_X87_STATUS_WORD
 // The model computes in long double, which is the x87 unit here, and its stores
 // to double go through it as well, so its status word holds every fault the
 // model can raise; the C library's SSE work (reading a text, pow) is handled
@@ -45,7 +39,7 @@ Fault FaultOf(int flags);
 // Forces `value` to be computed here, before the flags are read, whatever the
 // optimiser would like to move. A register constraint keeps it off the stack.
 inline double Settle(double value) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BAROALT_X87_STATUS_WORD
   asm volatile("" : "+x"(value));
   return value;
 #else
