@@ -127,15 +127,11 @@ bool OneCharacter(std::string_view text) {
   return true;
 }
 
-// Field mode is on with any of its options; the input is field 1 unless said.
-void FieldMode(Request& request) {
-  if (request.lineFields.input == 0) request.lineFields.input = 1;
-}
-
-// Takes one option of field mode; a usage error, or "" when none.
+// Takes one option of field mode, which any of them turns on; a usage error,
+// or "" when none.
 std::string SetFieldOption(Request& request, std::string_view name, const std::string& value) {
   LineFields& fields = request.lineFields;
-  FieldMode(request);
+  if (fields.input == 0) fields.input = 1;  // the input is field 1 unless said
   if (name == "--delimiter") {
     if (!OneCharacter(value)) return "invalid argument '" + value + "' for '--delimiter' (one character)";
     fields.delimiter = value;
