@@ -89,6 +89,10 @@ TEST(FieldMode, EachLineNamesTheFirstFaultTheWindowWouldReportForItsTexts) {
        "baroalt-cli: line 3: 'c' は浮動小数点数ではありません.\n"
        "baroalt-cli: line 4: 海抜 '20000' m は -10000 m から 10000 m の範囲外です.\n"
        "baroalt-cli: line 5: 気圧 '-1' hPa は 0 以下です.\n"},
+      // A range message names the line's own text, in its unit.
+      {{"sea-level", "--altitude-field=2", "--altitude-unit=ft"},
+       "954.2 40000\n954.2 1706\n",
+       "baroalt-cli: line 1: 海抜 '40000' ft は -32808.4 ft から 32808.4 ft の範囲外です.\n"},
       {{"altitude", "--sea-level-pressure-field=2", "--no-temperature", "--temperature=t"},
        "900 1013\n900 s\n",
        "baroalt-cli: line 1: 't' は浮動小数点数ではありません.\n"
