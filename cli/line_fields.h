@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "baroalt/cli/cli.h"
+#include "baroalt/cli/units.h"
+#include "request.h"
 
 namespace baroalt::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "baroalt/cli/cli.h"
+#include "request.h"
 
 namespace baroalt::cli {
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "baroalt/core/utf8.h"
+
 namespace baroalt::cli {
 
 namespace {
@@ -35,22 +37,13 @@ bool Invisible(char32_t c) {
 // The length of the UTF-8 character at the start of `text` that a terminal
 // shows as a character, or 0 for a byte to escape.
 std::size_t PrintableLength(std::string_view text) {
+  const std::size_t length = Utf8Length(text);
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
-  char32_t c = lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    c = c << 6 | (byte(i) & 0x3Fu);
-  }
-  const unsigned second = byte(1);
-  if (lead == 0xC2 && second < 0xA0) return 0;                   // C1 controls
-  if (lead == 0xE0 && second < 0xA0) return 0;                   // overlong
-  if (lead == 0xED && second >= 0xA0) return 0;                  // surrogates
-  if (lead == 0xF0 && second < 0x90) return 0;                   // overlong
-  if (lead == 0xF4 && second >= 0x90) return 0;                  // beyond U+10FFFF
+  if (length == 1) return byte(0) >= 0x20 && byte(0) != 0x7F ? 1 : 0;
+  if (length == 2 && byte(0) == 0xC2 && byte(1) < 0xA0) return 0;  // C1 controls
+  if (length == 0) return 0;
+  char32_t c = byte(0) & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) c = c << 6 | (byte(i) & 0x3Fu);
   return Invisible(c) ? 0 : length;
 }
 
@@ -164,7 +157,6 @@ bool LineReader::Fill() {
       return true;
     }
     if (got == 0) break;
-    if (fd_ >= 0 && errno == EINTR) continue;
     throw StreamFailure{"read error", fd_ < 0 ? EBADF : errno};
   }
   ended_ = true;

@@ -34,6 +34,15 @@ constexpr Unit kTemperatures[] = {
     {"K", 1.0L, 1.0L, -273.15, 0},
 };
 
+// Every unit's decimals are ones FormatDecimals can show.
+constexpr bool ShowableDecimals(std::span<const Unit> units) {
+  for (const Unit& unit : units) {
+    if (unit.decimals < 0 || unit.decimals > kMostDecimals) return false;
+  }
+  return true;
+}
+static_assert(ShowableDecimals(kAltitudes) && ShowableDecimals(kPressures) && ShowableDecimals(kTemperatures));
+
 std::span<const Unit> UnitsOf(Quantity quantity) {
   switch (quantity) {
     case Quantity::Altitude:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/core/exceptions.h"
 
+#include "baroalt/core/utf8.h"
+
 namespace baroalt {
 
 EAltitudeRange::EAltitudeRange(const std::string& pressureText)
@@ -34,9 +36,7 @@ void Raise(const Fault& fault) {
 
 std::string WithFullStop(std::string message) {
   if (message.empty()) return message;
-  // Step back over UTF-8 continuation bytes to the last character's first byte.
-  std::size_t last = message.size() - 1;
-  while (last > 0 && (static_cast<unsigned char>(message[last]) & 0xC0) == 0x80) --last;
+  const std::size_t last = LastCharacterStart(message);
   if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.')) message += '.';
   return message;
 }

@@ -25,6 +25,14 @@ Outcome Companion(std::vector<const char*> words, const std::optional<std::strin
   return harness::RunCompanion(std::move(words), input, separator);
 }
 
+// A table row's words, as a failing row names itself.
+template <class Words>
+std::string Named(const Words& words) {
+  std::string named = "baroalt-cli";
+  for (const auto& word : words) (named += ' ') += word;
+  return named;
+}
+
 TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
   const struct {
     std::vector<const char*> words;
@@ -49,9 +57,9 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
-    EXPECT_EQ(outcome.out, c.out) << c.words.back();
-    EXPECT_EQ(outcome.err, "") << c.words.back();
-    EXPECT_EQ(outcome.status, 0) << c.words.back();
+    EXPECT_EQ(outcome.out, c.out) << Named(c.words);
+    EXPECT_EQ(outcome.err, "") << Named(c.words);
+    EXPECT_EQ(outcome.status, 0) << Named(c.words);
   }
 }
 
@@ -92,9 +100,9 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
-    EXPECT_EQ(outcome.err, c.err) << c.words.back();
-    EXPECT_EQ(outcome.out, "") << c.words.back();
-    EXPECT_EQ(outcome.status, 1) << c.words.back();
+    EXPECT_EQ(outcome.err, c.err) << Named(c.words);
+    EXPECT_EQ(outcome.out, "") << Named(c.words);
+    EXPECT_EQ(outcome.status, 1) << Named(c.words);
   }
 }
 
@@ -189,9 +197,9 @@ TEST(Companion, OperandsAreInputTextsInOrder) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, c.input);
-    EXPECT_EQ(outcome.out, c.out) << c.words.back();
-    EXPECT_EQ(outcome.err, c.err) << c.words.back();
-    EXPECT_EQ(outcome.status, c.status) << c.words.back();
+    EXPECT_EQ(outcome.out, c.out) << Named(c.words);
+    EXPECT_EQ(outcome.err, c.err) << Named(c.words);
+    EXPECT_EQ(outcome.status, c.status) << Named(c.words);
   }
 }
 
@@ -392,7 +400,7 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
     const Outcome once = Companion(c.same);
     EXPECT_EQ(repeated.status, 0) << repeated.err;
     EXPECT_EQ(repeated.err, "");
-    EXPECT_EQ(repeated.out, once.out) << c.words[2];
+    EXPECT_EQ(repeated.out, once.out) << Named(c.words);
   }
   EXPECT_EQ(Companion({"pressure", "1000", "--no-temperature", "--temperature=20"}).out, "902.9\n");
   // Unchecked at the end, the temperature text is still read, as the window reads its field.
@@ -430,7 +438,7 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input));
-    EXPECT_EQ(outcome.err, c.err) << c.words.back();
+    EXPECT_EQ(outcome.err, c.err) << Named(c.words);
     EXPECT_EQ(outcome.status, 1);
   }
 }

@@ -14,6 +14,7 @@
 #include "baroalt/cli/cli.h"
 #include "baroalt/core/platform.h"
 #include "companion_run.h"
+#include "../ulps.h"
 
 namespace baroalt::cli {
 namespace {
@@ -41,12 +42,6 @@ double RawResult(const std::vector<std::string>& words) {
   std::vector<std::string> raw = words;
   raw.push_back("--raw");
   return std::stod(Result(raw));
-}
-
-std::uint64_t UlpsApart(double a, double b) {
-  const auto x = std::bit_cast<std::uint64_t>(a);
-  const auto y = std::bit_cast<std::uint64_t>(b);
-  return x > y ? x - y : y - x;
 }
 
 // Published standard-atmosphere values (pressure altitude tables), with the

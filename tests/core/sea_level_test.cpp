@@ -12,6 +12,7 @@
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 #include "baroalt/core/text_fields.h"
+#include "../ulps.h"
 
 namespace baroalt {
 namespace {
@@ -44,13 +45,6 @@ struct Station {
   std::vector<std::string> reports;
   PowerReport report = [this](const std::string& text) { reports.push_back(text); };
 };
-
-// How many doubles lie between two positive ones.
-std::uint64_t UlpsApart(double a, double b) {
-  const auto x = std::bit_cast<std::uint64_t>(a);
-  const auto y = std::bit_cast<std::uint64_t>(b);
-  return x > y ? x - y : y - x;
-}
 
 TEST(CalcSeaLevelPressure, TheAnswerGivenToThePressureConversionGivesTheStationPressureBack) {
   std::mt19937_64 random(18);

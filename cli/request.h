@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "baroalt/cli/units.h"
+#include "baroalt/core/fields.h"
+
+namespace baroalt::cli {
+
+// The companion's commands: the window's two directions, and the sea-level
+// pressure of a station, which the window has no mode for.
+enum class Command { Pressure, Altitude, SeaLevel };
+
+// What a command reads and gives. The two directions are the core's to
+// decide; the sea-level command reads the station pressure into the pressure
+// field and gives a pressure.
+struct CommandFields {
+  Field input;  // the field the input texts fill
+  Quantity inputQuantity;
+  Quantity result;
+};
+CommandFields FieldsOfCommand(Command command);
+
+// Field mode: the texts are fields of each line of stdin, numbered from 1.
+struct LineFields {
+  std::size_t input = 0;             // --field; 0: not in field mode
+  std::size_t temperature = 0;       // line by line; 0: the option's own text
+  std::size_t altitude = 0;          // the station's altitude (sea-level)
+  std::size_t seaLevelPressure = 0;
+  std::string delimiter;             // "": runs of spaces and tabs
+  std::size_t header = 0;            // lines that get the result's name instead
+  bool On() const { return input != 0; }
+};
+
+// What one run of the companion was asked to do: the window's fields and
+// switches as texts and flags, plus where the input texts come from and how
+// to print.
+struct Request {
+  Command command = Command::Pressure;
+  std::string altitude = "0";
+  std::string temperature = "15";
+  std::string pressure;            // start-up text with the separator in use
+  std::string seaLevelPressure;    // likewise
+  bool temperatureGiven = true;
+  bool seaLevelPressureGiven = false;
+  bool inputGiven = false;         // --altitude or --pressure, whichever is the input
+  std::vector<std::string> operands;  // input texts; "-" stands for stdin's lines
+  bool raw = false;
+  bool batch = false;
+  bool explain = false;
+  Units units;                  // of the texts typed and of the results
+  bool temperatureTyped = false;  // the default "15" stays degrees C in any unit
+  LineFields lineFields;
+};
+
+// The window's direction for the command: the sea-level command reads as the
+// altitude one does, which it never computes.
+Direction DirectionOf(Command command);
+
+}  // namespace baroalt::cli

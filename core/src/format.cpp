@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// Results as text: the window's pictures, other decimals, the shortest form.
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "baroalt/core/number_text.h"
+
+namespace baroalt {
+
+namespace {
+
+// Adds one at the last of the `count` digits; true when the carry ran off the
+// front, which makes one digit more. `digits` has room for it.
+bool CarryInto(char* digits, std::size_t& count) {
+  for (std::size_t k = count; k-- > 0;) {
+    if (digits[k] != '9') {
+      ++digits[k];
+      return false;
+    }
+    digits[k] = '0';
+  }
+  std::memmove(digits + 1, digits, count++);
+  digits[0] = '1';
+  return true;
+}
+
+std::string GeneralForm(double magnitude, bool negative, std::string_view sep) {
+  const SignificantDigits d = EighteenDigits(magnitude);
+  char buffer[16];
+  std::size_t count = 15;
+  std::memcpy(buffer, d.digits.data(), count);
+  int exponent = d.exponent;
+  if (d.digits[15] >= '5' && CarryInto(buffer, count)) {
+    --count;
+    ++exponent;
+  }
+  while (count > 1 && buffer[count - 1] == '0') --count;
+  const std::string_view digits(buffer, count);
+  std::string out;
+  if (negative) out += '-';
+  out += digits[0];
+  if (digits.size() > 1) {
+    out += sep;
+    out += digits.substr(1);
+  }
+  out += 'E';
+  if (exponent < 0) {
+    out += '-';
+    exponent = -exponent;
+  }
+  out += std::to_string(exponent);
+  return out;
+}
+
+}  // namespace
+
+std::string FormatResult(double value, Picture picture, const DecimalSeparator& separator) {
+  return FormatDecimals(value, picture == Picture::OneDecimal ? 1 : 0, separator);
+}
+
+std::string FormatDecimals(double value, int decimals, const DecimalSeparator& separator) {
+  // The digits' buffer below has room for kMostDecimals.
+  assert(decimals >= 0 && decimals <= kMostDecimals);
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  const std::string_view sep = separator.View();
+  if (magnitude >= 1e18) return GeneralForm(magnitude, negative, sep);
+
+  // Digits from the first significant one down to the last decimal: below
+  // 1E18 at most 18 plus the decimals, one more for a carry.
+  std::array<char, 19 + kMostDecimals> digits{};
+  std::size_t count = 0;
+  int lead = 0;  // power of ten of digits[0]
+  if (magnitude != 0.0) {
+    const SignificantDigits d = EighteenDigits(magnitude);
+    const int kept = d.exponent + 1 + decimals;
+    if (kept > 0) {
+      count = static_cast<std::size_t>(kept < 18 ? kept : 18);
+      std::memcpy(digits.data(), d.digits.data(), count);
+      while (count < static_cast<std::size_t>(kept)) digits[count++] = '0';
+      lead = d.exponent;
+      if (kept < 18 && d.digits[static_cast<std::size_t>(kept)] >= '5' && CarryInto(digits.data(), count)) ++lead;
+    } else if (kept == 0 && d.digits[0] >= '5') {
+      digits[count++] = '1';
+      lead = -decimals;
+    }
+  }
+  // Pad to at least one whole digit plus the decimals.
+  if (count == 0 || lead < 0) {
+    const auto zeros = static_cast<std::size_t>(count == 0 ? 1 + decimals : -lead);
+    std::memmove(digits.data() + zeros, digits.data(), count);
+    std::memset(digits.data(), '0', zeros);
+    count += zeros;
+  }
+  const std::string_view shown(digits.data(), count);
+  const bool allZero = shown.find_first_not_of('0') == std::string_view::npos;
+  const std::size_t whole = count - static_cast<std::size_t>(decimals);
+  std::string out;
+  out.reserve(count + 1 + sep.size());
+  if (negative && !allZero) out += '-';
+  out += shown.substr(0, whole);
+  if (decimals > 0) {
+    out += sep;
+    out += shown.substr(whole);
+  }
+  return out;
+}
+
+std::string FormatShortest(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string InitialPressureText(const DecimalSeparator& separator) {
+  std::string text = "1013";
+  text += separator.View();
+  text += '3';
+  return text;
+}
+
+}  // namespace baroalt
