@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/core/fault.h"
 
+#include <utility>
+
 namespace baroalt {
 
 std::string_view FixedMessage(FaultKind kind) {
@@ -17,50 +19,24 @@ std::string_view FixedMessage(FaultKind kind) {
 }
 
 std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords& words) {
-  std::string message;
-  message.reserve(text.size() + 96);
+  std::string quoted;
+  quoted.reserve(text.size() + 48);
+  ((quoted += '\'') += text) += '\'';
   const auto reach = [&] {
-    message += words.low;
-    message += ' ';
-    message += words.altitudeUnit;
-    message += " から ";
-    message += words.high;
-    message += ' ';
-    message += words.altitudeUnit;
+    const std::string unit = " " + std::string(words.altitudeUnit);
+    return words.low + unit + " から " + words.high + unit;
   };
+  const auto pressureUnit = [&] { return " " + std::string(words.pressureUnit) + " "; };
   switch (kind) {
     case FaultKind::AltitudeRange:
-      message += '\'';
-      message += text;
-      message += "' ";
-      message += words.pressureUnit;
-      message += " に対応する海抜は ";
-      reach();
-      message += " の範囲外です";
-      break;
+      return quoted + pressureUnit() + "に対応する海抜は " + reach() + " の範囲外です";
     case FaultKind::StationPressure:
-      message += "気圧 '";
-      message += text;
-      message += "' ";
-      message += words.pressureUnit;
-      message += " は 0 以下です";
-      break;
+      return "気圧 " + quoted + pressureUnit() + "は 0 以下です";
     case FaultKind::StationAltitude:
-      message += "海抜 '";
-      message += text;
-      message += "' ";
-      message += words.altitudeUnit;
-      message += " は ";
-      reach();
-      message += " の範囲外です";
-      break;
+      return "海抜 " + quoted + " " + std::string(words.altitudeUnit) + " は " + reach() + " の範囲外です";
     default:
-      message += '\'';
-      message += text;
-      message += "' は浮動小数点数ではありません";
-      break;
+      return std::move(quoted += " は浮動小数点数ではありません");
   }
-  return message;
 }
 
 }  // namespace baroalt

@@ -58,15 +58,8 @@ inline Outcome RunCompanion(std::vector<const char*> words, const std::optional<
 // An unrounded value as --explain shows it in this machine's long double:
 // x87 extended, quad, or double itself.
 inline std::string InThisLongDouble(const char* x87, const char* quad, const char* narrow) {
-  switch (kLongDoubleFormat) {
-    case LongDoubleFormat::X87Extended:
-      return x87;
-    case LongDoubleFormat::Quad:
-      return quad;
-    case LongDoubleFormat::Double:
-      break;
-  }
-  return narrow;
+  if (kLongDoubleFormat == LongDoubleFormat::X87Extended) return x87;
+  return kLongDoubleFormat == LongDoubleFormat::Quad ? quad : narrow;
 }
 
 }  // namespace baroalt::cli::harness

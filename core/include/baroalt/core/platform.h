@@ -16,27 +16,33 @@ enum class LongDoubleFormat {
   Double,       // long double is double itself
 };
 
-#if defined(__x86_64__)
-inline constexpr LongDoubleFormat kLongDoubleFormat = LongDoubleFormat::X87Extended;
-// The model's extended work and its stores to double run on the x87 unit.
-#define BAROALT_X87_STATUS_WORD 1
-#define BAROALT_INT128 1
-#elif defined(__i386__)
-inline constexpr LongDoubleFormat kLongDoubleFormat = LongDoubleFormat::X87Extended;
-// Doubles may be SSE's or the x87's, as the build chooses: the C library's
-// flags cover both.
-#define BAROALT_X87_STATUS_WORD 0
-#define BAROALT_INT128 0
-#elif defined(__aarch64__)
-inline constexpr LongDoubleFormat kLongDoubleFormat = LongDoubleFormat::Quad;
-#define BAROALT_X87_STATUS_WORD 0
-#define BAROALT_INT128 1
-#elif defined(__arm__)
-inline constexpr LongDoubleFormat kLongDoubleFormat = LongDoubleFormat::Double;
-#define BAROALT_X87_STATUS_WORD 0
-#define BAROALT_INT128 0
-#else
+#if !defined(__x86_64__) && !defined(__i386__) && !defined(__aarch64__) && !defined(__arm__)
 #error "baroalt knows amd64, i386, arm64 and armhf: say in core/include/baroalt/core/platform.h what this machine's long double is"
+#endif
+
+inline constexpr LongDoubleFormat kLongDoubleFormat =
+#if defined(__x86_64__) || defined(__i386__)
+    LongDoubleFormat::X87Extended;
+#elif defined(__aarch64__)
+    LongDoubleFormat::Quad;
+#else
+    LongDoubleFormat::Double;
+#endif
+
+// On amd64 the model's extended work and its stores to double run on the x87
+// unit, whose status word then holds every fault; i386 builds may keep
+// doubles in SSE registers, so there the C library's flags are read.
+#if defined(__x86_64__)
+#define BAROALT_X87_STATUS_WORD 1
+#else
+#define BAROALT_X87_STATUS_WORD 0
+#endif
+
+// 128-bit integers on the 64-bit machines.
+#if defined(__x86_64__) || defined(__aarch64__)
+#define BAROALT_INT128 1
+#else
+#define BAROALT_INT128 0
 #endif
 
 static_assert(std::numeric_limits<long double>::digits ==
