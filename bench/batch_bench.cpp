@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The companion's --batch throughput, in process, with stdout to /dev/null:
-// from a file and from a pipe, and the cost of a line that fails against one
-// that computes.
+// from a file and from a pipe, the cost of a line that fails against one
+// that computes, and field mode against plain batch mode.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -173,6 +173,54 @@ void BM_BadLineRatio(benchmark::State& state, bool together) {
 }
 BENCHMARK_CAPTURE(BM_BadLineRatio, apart, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BadLineRatio, one_file, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Field mode against plain batch mode on the same numbers, run one after the
+// other in each iteration: a station's log (time stamp, station pressure,
+// temperature) with the result appended, against the station pressures alone
+// with the temperature as an option. field_over_plain is the cost of taking
+// the texts from the fields and writing each line back. With `perLine` the
+// temperature is the log's field, and the plain run has it as its option,
+// which is the same number on every line.
+void BM_FieldRatio(benchmark::State& state, const char* command, bool perLine) {
+  const std::vector<std::string> pressures = UserPressures();
+  std::FILE* log = std::tmpfile();
+  std::FILE* column = std::tmpfile();
+  for (int i = 0; i < kPlainLines; ++i) {
+    const std::string& p = pressures[static_cast<std::size_t>(i) % pressures.size()];
+    std::fprintf(log, "2026-12-16T%02d:%02d:00Z,%s,11.5\n", i / 60 % 24, i % 60, p.c_str());
+    std::fprintf(column, "%s\n", p.c_str());
+  }
+  std::FILE* out = std::fopen("/dev/null", "w");
+  std::vector<const char*> plainWords = {"baroalt-cli", command, "--batch", "--temperature=11.5"};
+  std::vector<const char*> fieldWords = {"baroalt-cli", command, "--field=2", "--delimiter=,"};
+  fieldWords.push_back(perLine ? "--temperature-field=3" : "--temperature=11.5");
+  if (std::string(command) == "sea-level") {
+    plainWords.push_back("--altitude=520");
+    fieldWords.push_back("--altitude=520");
+  }
+  const auto plainArgs = baroalt::cli::PrepareArguments(static_cast<int>(plainWords.size()), plainWords.data());
+  const auto fieldArgs = baroalt::cli::PrepareArguments(static_cast<int>(fieldWords.size()), fieldWords.data());
+  double plainSeconds = 0.0;
+  double fieldSeconds = 0.0;
+  // The thread's own time: the other programs on a busy machine move wall
+  // time by more than the difference measured here.
+  const auto seconds = [&](const std::vector<std::string>& args, std::FILE* in) {
+    std::rewind(in);
+    const double start = ThreadNanoseconds();
+    if (baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, stderr) != 0) state.SkipWithError("failed");
+    return (ThreadNanoseconds() - start) * 1e-9;
+  };
+  for (auto _ : state) {
+    plainSeconds += seconds(plainArgs, column);
+    fieldSeconds += seconds(fieldArgs, log);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kPlainLines);
+  state.counters["field_over_plain"] = fieldSeconds / plainSeconds;
+  for (std::FILE* file : {log, column, out}) std::fclose(file);
+}
+BENCHMARK_CAPTURE(BM_FieldRatio, sea_level, "sea-level", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldRatio, sea_level_temperature_field, "sea-level", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldRatio, altitude, "altitude", false)->Unit(benchmark::kMillisecond);
 
 // The floors themselves, as lines per second.
 void BM_PowFloorLines(benchmark::State& state, void (*floor)()) {

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/cli/cli.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "baroalt/core/version.h"
 #include "error_label.h"
+#include "line_fields.h"
 #include "options.h"
 #include "request.h"
 #include "session.h"
@@ -39,14 +38,71 @@ bool ComputeLines(Session& session, LineReader& reader, unsigned long long& line
   return allComputed;
 }
 
-// Standard input holds texts to read: a pipe, a file or the like, but not a
-// terminal, /dev/null or a closed descriptor.
-bool InputWaiting(std::FILE* in) {
-  const int fd = fileno(in);
-  struct stat given {};
-  if (fd < 0 || fstat(fd, &given) != 0 || isatty(fd)) return false;
-  struct stat null {};
-  return !(S_ISCHR(given.st_mode) && stat("/dev/null", &null) == 0 && null.st_rdev == given.st_rdev);
+// Field mode: each line as it is, then the delimiter and the result computed
+// from its fields (on the header lines, the result's name), then the line's
+// own end. False when any line failed.
+bool ComputeFieldLines(Session& session, LineReader& reader, const Request& request, Output& output,
+                       unsigned long long& lineNumber) {
+  const LineFields& wanted = request.lineFields;
+  const std::string_view delimiter = wanted.delimiter.empty() ? "\t" : std::string_view(wanted.delimiter);
+  const std::vector<NamedField> order = FieldsInReadingOrder(request);
+  std::size_t most = 0;
+  for (const NamedField& field : order) most = std::max(most, field.number);
+  const std::string name = ResultName(request.command, request.units);
+  std::vector<std::string_view> fields;
+  std::string input;
+  std::string temperature;
+  std::string altitude;
+  std::string seaLevelPressure;
+  const auto take = [&](std::size_t number, std::string& text) -> const std::string* {
+    if (number == 0) return nullptr;
+    text.assign(fields[number - 1]);
+    return &text;
+  };
+  bool allComputed = true;
+  std::string line;
+  std::string before;
+  bool tooLong = false;
+  while (reader.Next(line, tooLong)) {
+    const Label label{"line", ++lineNumber};
+    const std::string_view end = reader.CarriageReturn() ? "\r\n" : "\n";
+    before.clear();
+    if (lineNumber == 1 && reader.ByteOrderMark()) before = "\xEF\xBB\xBF";  // the file stays one for its readers
+    before += line;  // empty when too long: that line is not held
+    before += delimiter;
+    session.Frame(before, end);
+    if (tooLong) {
+      session.Fail(label, "line longer than " + std::to_string(kMaxLine) + " bytes");
+      allComputed = false;
+      continue;
+    }
+    if (lineNumber <= wanted.header) {
+      output.Line(before, name, end);
+      continue;
+    }
+    SplitFields(line, wanted.delimiter, most, fields);
+    const auto missing = std::find_if(order.begin(), order.end(),
+                                      [&](const NamedField& field) { return field.number > fields.size(); });
+    if (missing != order.end()) {
+      session.Fail(label, "field " + std::to_string(missing->number) + " (" + missing->holds +
+                              ") is missing: the line has " + std::to_string(fields.size()) +
+                              (fields.size() == 1 ? " field" : " fields"));
+      allComputed = false;
+      continue;
+    }
+    take(wanted.input, input);
+    session.TakeLine(take(wanted.temperature, temperature), take(wanted.altitude, altitude),
+                     take(wanted.seaLevelPressure, seaLevelPressure));
+    allComputed &= session.Compute(&input, label, true);
+  }
+  return allComputed;
+}
+
+std::string MissingInput(Command command) {
+  const bool altitude = FieldsOfCommand(command).input == Field::Altitude;
+  const char* what = command == Command::SeaLevel ? "station pressure" : altitude ? "altitude" : "pressure";
+  const char* option = altitude ? "--altitude" : "--pressure";
+  return std::string("no ") + what + " given: no TEXT operand, no " + option + "=TEXT and no line on stdin";
 }
 
 int UsageError(std::FILE* err, const std::string& message) {
@@ -83,6 +139,11 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
     return 0;
   }
 
+  if (!request.lineFields.delimiter.empty() && request.lineFields.delimiter == separator.View()) {
+    return UsageError(err, "the delimiter '" + request.lineFields.delimiter +
+                               "' is the locale's decimal separator: it would cut numbers in two");
+  }
+
   Session session(request, separator, output);
   bool computed = true;
   unsigned long long lineNumber = 0;
@@ -97,11 +158,21 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
         computed &= session.Compute(&text, labelled ? Label{"operand", k + 1} : Label{}, true);
       }
     }
-  } else if (request.batch || (!request.inputGiven && InputWaiting(in))) {
+  } else if (request.lineFields.On()) {
+    LineReader reader(in, output);
+    computed = ComputeFieldLines(session, reader, request, output, lineNumber);
+  } else if (!request.inputGiven) {
+    // Whatever stdin is: a terminal waits for lines, /dev/null has none.
     LineReader reader(in, output);
     computed = ComputeLines(session, reader, lineNumber);
   } else {
     computed = session.Compute(nullptr, Label{}, false);
+  }
+  if (!request.inputGiven && lineNumber == 0 &&
+      std::all_of(request.operands.begin(), request.operands.end(), [](const std::string& text) { return text == "-"; })) {
+    // The start-up texts would give a plausible number for a reading that never came.
+    output.Message({}, MissingInput(request.command));
+    computed = false;
   }
   output.Flush();
   return computed ? 0 : 1;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "line_fields.h"
+
 namespace baroalt::cli {
 
 namespace {
@@ -26,25 +28,34 @@ constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(com
 constexpr unsigned kAll = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
 
 // One option: its name, whether it takes a text, and the commands it belongs to.
+// An option whose text is optional takes one only after "=".
+enum Takes { kNone, kText, kOptional };
 struct Option {
   std::string_view name;
-  bool valued;
+  Takes valued;
   unsigned commands;
 };
 
-constexpr std::array<Option, 12> kOptions = {{
-    {"--altitude", true, For(Command::Pressure) | For(Command::SeaLevel)},
-    {"--pressure", true, For(Command::Altitude) | For(Command::SeaLevel)},
-    {"--temperature", true, kAll},
-    {"--no-temperature", false, kAll},
-    {"--sea-level-pressure", true, For(Command::Pressure) | For(Command::Altitude)},
-    {"--altitude-unit", true, kAll},
-    {"--pressure-unit", true, kAll},
-    {"--temperature-unit", true, kAll},
-    {"--raw", false, kAll},
-    {"--batch", false, kAll},
-    {"--explain", false, kAll},
-    {"--help", false, kAll},
+constexpr std::array<Option, 19> kOptions = {{
+    {"--altitude", kText, For(Command::Pressure) | For(Command::SeaLevel)},
+    {"--pressure", kText, For(Command::Altitude) | For(Command::SeaLevel)},
+    {"--temperature", kText, kAll},
+    {"--no-temperature", kNone, kAll},
+    {"--sea-level-pressure", kText, For(Command::Pressure) | For(Command::Altitude)},
+    {"--altitude-unit", kText, kAll},
+    {"--pressure-unit", kText, kAll},
+    {"--temperature-unit", kText, kAll},
+    {"--raw", kNone, kAll},
+    {"--batch", kNone, kAll},
+    {"--explain", kNone, kAll},
+    {"--help", kNone, kAll},
+    {"--version", kNone, kAll},
+    {"--field", kText, kAll},
+    {"--delimiter", kText, kAll},
+    {"--header", kOptional, kAll},
+    {"--temperature-field", kText, kAll},
+    {"--altitude-field", kText, For(Command::SeaLevel)},
+    {"--sea-level-pressure-field", kText, For(Command::Pressure) | For(Command::Altitude)},
 }};
 
 bool IsOptionWord(std::string_view word) {
@@ -57,6 +68,20 @@ const Option* Find(std::string_view name, Command command) {
     if (option.name == name && (option.commands & For(command)) != 0) return &option;
   }
   return nullptr;
+}
+
+// "pressure and altitude": the commands of an option, for one that lacks it.
+std::string CommandsOf(std::string_view name) {
+  std::string names;
+  for (const Option& option : kOptions) {
+    if (option.name != name) continue;
+    for (std::size_t k = 0; k < kCommands.size(); ++k) {
+      if ((option.commands & For(kCommands[k].command)) == 0) continue;
+      if (!names.empty()) names += " and ";  // two at most: an option of all is everyone's
+      names += kCommands[k].name;
+    }
+  }
+  return names;
 }
 
 // The option whose text is the command's input, as the input texts are.
@@ -78,22 +103,85 @@ bool UnitOption(std::string_view name, Quantity& quantity) {
   return true;
 }
 
+// A field or line count: digits, 1 or more; 0 when not.
+std::size_t Count(const std::string& text) {
+  constexpr std::size_t kMost = std::size_t{1} << 20;  // more fields than a line can hold
+  std::size_t count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    count = count * 10 + static_cast<std::size_t>(c - '0');
+    if (count > kMost) return 0;
+  }
+  return count;
+}
+
+// One character: one byte, or one UTF-8 sequence.
+bool OneCharacter(std::string_view text) {
+  if (text.size() <= 1) return text.size() == 1;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length != text.size()) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+// Takes one option of field mode, which any of them turns on; a usage error,
+// or "" when none.
+std::string SetFieldOption(Request& request, std::string_view name, const std::string& value) {
+  LineFields& fields = request.lineFields;
+  if (fields.input == 0) fields.input = 1;  // the input is field 1 unless said
+  if (name == "--delimiter") {
+    if (!OneCharacter(value)) return "invalid argument '" + value + "' for '--delimiter' (one character)";
+    fields.delimiter = value;
+    return "";
+  }
+  const std::size_t count = name == "--header" && value.empty() ? 1 : Count(value);
+  if (count == 0) {
+    return "invalid argument '" + value + "' for '" + std::string(name) +
+           (name == "--header" ? "' (a number of lines: 1, 2, ...)" : "' (a field number: 1, 2, ...)");
+  }
+  if (name == "--field") {
+    fields.input = count;
+  } else if (name == "--header") {
+    fields.header = count;
+  } else if (name == "--temperature-field") {
+    // As --temperature, line by line.
+    fields.temperature = count;
+    request.temperatureTyped = true;
+    request.temperatureGiven = true;
+  } else if (name == "--altitude-field") {
+    fields.altitude = count;
+  } else if (name == "--sea-level-pressure-field") {
+    fields.seaLevelPressure = count;
+    request.seaLevelPressureGiven = true;
+  }
+  return "";
+}
+
 // Takes one option; a usage error, or "" when none.
 std::string Set(Request& request, std::string_view name, const std::string& value) {
   if (Quantity quantity{}; UnitOption(name, quantity)) {
     if (!request.units.Choose(quantity, value)) {
       return "invalid argument '" + value + "' for '" + std::string(name) + "' (" + Units::Names(quantity) + ")";
     }
+  } else if (name == "--field" || name == "--delimiter" || name == "--header" || name.ends_with("-field")) {
+    return SetFieldOption(request, name, value);
   } else if (name == "--altitude") {
     request.altitude = value;
+    request.lineFields.altitude = 0;  // the later of this and --altitude-field counts
   } else if (name == "--pressure") {
     request.pressure = value;
   } else if (name == "--temperature") {
     request.temperature = value;
     request.temperatureTyped = true;
+    request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
+    request.lineFields.temperature = 0;
   } else if (name == "--sea-level-pressure") {
     request.seaLevelPressure = value;
     request.seaLevelPressureGiven = true;
+    request.lineFields.seaLevelPressure = 0;
   } else if (name == "--no-temperature") {
     request.temperatureGiven = false;
   } else if (name == "--raw") {
@@ -127,6 +215,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
 
   bool optionsEnded = false;
   bool help = false;
+  bool version = false;
   bool altitudeGiven = false;
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -145,23 +234,37 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     const std::size_t equals = word.find('=');
     const std::string_view name = std::string_view(word).substr(0, equals);
     const Option* option = Find(name, request.command);
-    if (option == nullptr) return Error("unrecognized option '" + word + "'");
-    if (!option->valued && equals != std::string::npos) {
+    if (option == nullptr) {
+      if (const std::string commands = CommandsOf(name); !commands.empty()) {
+        return Error("'" + word + "' is an option of " + commands + ", not of " + std::string(command->name));
+      }
+      return Error("unrecognized option '" + word + "'");
+    }
+    if (option->valued == kNone && equals != std::string::npos) {
       return Error("option '" + std::string(name) + "' doesn't allow an argument");
     }
-    if (option->valued && equals == std::string::npos && i + 1 == words.size()) {
+    if (option->valued == kText && equals == std::string::npos && i + 1 == words.size()) {
       return Error("option '" + word + "' requires an argument");
     }
     if (name == "--help") {
       help = true;
       continue;
     }
+    if (name == "--version") {
+      version = true;
+      continue;
+    }
     std::string value;
-    if (option->valued) value = equals == std::string::npos ? words[++i] : word.substr(equals + 1);
+    if (equals != std::string::npos) {
+      value = word.substr(equals + 1);
+    } else if (option->valued == kText) {
+      value = words[++i];
+    }
     if (std::string error = Set(request, name, value); !error.empty()) return Error(std::move(error));
-    altitudeGiven |= name == "--altitude";
+    altitudeGiven |= name == "--altitude" || name == "--altitude-field";
   }
   if (help) return {Asked::Help, std::string(command->name), ""};
+  if (version) return {Asked::Version, "", ""};
 
   if (request.command == Command::SeaLevel && !altitudeGiven) {
     return Error("missing option '--altitude' (the station's altitude)");
@@ -170,10 +273,22 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (!request.operands.empty() && request.batch) return Error("--batch cannot be used with TEXT operands");
   if (!request.operands.empty() && request.inputGiven) return Error(inputName + " cannot be used with TEXT operands");
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
+  if (request.lineFields.On()) {
+    // The texts come from the fields of stdin's lines only.
+    if (!request.operands.empty()) return Error("field mode (--field) cannot be used with TEXT operands");
+    if (request.inputGiven) return Error("field mode (--field) cannot be used with " + inputName);
+    if (request.explain) return Error("field mode (--field) cannot be used with --explain");
+  }
   return {};
 }
 
 std::string HelpText(const std::string& command, const Request& defaults) {
+  std::string names;  // of the results in a header
+  for (const NamedCommand& known : kCommands) {
+    if (!command.empty() && known.name != command) continue;
+    if (!names.empty()) names += ", ";
+    names += ResultName(known.command, defaults.units);
+  }
   std::string text;
   const bool all = command.empty();
   const auto shows = [&](std::string_view name) { return all || command == name; };
@@ -207,8 +322,9 @@ std::string HelpText(const std::string& command, const Request& defaults) {
             defaults.pressure + "\")\n";
   }
   text +=
-      "  --temperature=TEXT          temperature field, degrees C (default \"15\"; the box is checked)\n"
-      "  --no-temperature            temperature box unchecked (the field is still read, as in the window)\n";
+      "  --temperature=TEXT          temperature field, degrees C (default \"15\"); the box is checked\n"
+      "  --no-temperature            temperature box unchecked (the field is still read, as in the window);\n"
+      "                              the later of the two options decides the box\n";
   if (shows("pressure") || shows("altitude")) {
     text +=
         "  --sea-level-pressure=TEXT   (pressure, altitude) sea-level pressure box checked, with this\n"
@@ -222,19 +338,38 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "\n"
       "  --temperature-unit=UNIT     unit of the temperature typed: C (default), F or K\n"
       "  --raw                       the unrounded result, shortest text that reads back as the same\n"
-      "                              double, always with \".\"\n"
+      "                              double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)\n"
       "  --batch                     one input text per stdin line, one result per stdout line\n"
       "  --explain                   after each result, every value the computation stored, indented,\n"
       "                              then the shown text\n"
-      "  -h, --help                  this help\n";
-  if (all) text += "  --version                   the version\n";
+      "  --field=N                   field mode: the input text is field N of each stdin line (default 1);\n"
+      "                              each line is printed as it is, then the delimiter and the result,\n"
+      "                              then the line's own end; a bad line gets an empty result\n"
+      "  --delimiter=X               fields are split at the character X, which also goes before the\n"
+      "                              result (default: at runs of spaces and tabs, a tab before the\n"
+      "                              result); never the locale's decimal separator\n"
+      "  --header[=N]                the first N lines (default 1) get the result's name and unit\n"
+      "                              (" + names + ") instead\n"
+      "  --temperature-field=N       the temperature is field N of each line, read as --temperature\n";
+  if (shows("sea-level")) {
+    text += "  --altitude-field=N          (sea-level) the station's altitude is field N, read as --altitude\n";
+  }
+  if (shows("pressure") || shows("altitude")) {
+    text +=
+        "  --sea-level-pressure-field=N  (pressure, altitude) the sea-level pressure is field N, read as\n"
+        "                              --sea-level-pressure\n";
+  }
+  text += "  -h, --help                  this help\n";
+  text += "  --version                   the version\n";
   text +=
       "\n"
       "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
-      "output field shows it. The input texts (TEXT operands, --batch, or a pipe or file on stdin\n"
-      "when none is given) fill the altitude field for 'pressure' and the pressure field for\n"
+      "output field shows it. The input texts (TEXT operands, or else stdin's lines, whatever\n"
+      "stdin is) fill the altitude field for 'pressure' and the pressure field for\n"
       "'altitude' and the station pressure for 'sea-level', which needs the station's --altitude.\n"
-      "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts. Numbers use the\n"
+      "Without any input text nothing is computed: a message says what is missing, status 1.\n"
+      "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts (of --temperature and\n"
+      "--no-temperature, the later decides the box). Numbers use the\n"
       "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"
       "The unit options set the unit of every text typed and every result (the start-up texts\n"
       "stay in m, hPa and degrees C); results show 2 decimals in kPa and inHg, 3 in psi, 4 in\n"
@@ -243,7 +378,8 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "Examples: baroalt-cli pressure 1000 3000\n"
       "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"
       "          baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
-      "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n";
+      "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n"
+      "          baroalt-cli sea-level --altitude=520 --field=2 --temperature-field=3 --delimiter=, --header <log.csv\n";
   return text;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@ struct CommandFields {
 };
 CommandFields FieldsOfCommand(Command command);
 
+// Field mode: the texts are fields of each line of stdin, numbered from 1.
+struct LineFields {
+  std::size_t input = 0;             // --field; 0: not in field mode
+  std::size_t temperature = 0;       // line by line; 0: the option's own text
+  std::size_t altitude = 0;          // the station's altitude (sea-level)
+  std::size_t seaLevelPressure = 0;
+  std::string delimiter;             // "": runs of spaces and tabs
+  std::size_t header = 0;            // lines that get the result's name instead
+  bool On() const { return input != 0; }
+};
+
 // What one run of the companion was asked to do: the window's fields and
 // switches as texts and flags, plus where the input texts come from and how
 // to print.
@@ -41,6 +53,7 @@ struct Request {
   bool explain = false;
   Units units;                  // of the texts typed and of the results
   bool temperatureTyped = false;  // the default "15" stays degrees C in any unit
+  LineFields lineFields;
 };
 
 // The window's direction for the command: the sea-level command reads as the

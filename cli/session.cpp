@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "session.h"
 
+#include <cmath>
 #include <utility>
 
 #include "baroalt/core/exceptions.h"
@@ -54,21 +55,37 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
   explainer_.Clear();
   const std::optional<std::string> shown = Shown(command);
   if (!shown) {
-    units.Reword(fault_, input ? *input : request_.pressure, request_.altitude, separator_);
+    units.Reword(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_);
     Complain(output_, label_, WithFullStop(std::move(fault_.message)));
-    if (listed) output_.Line("");
+    if (listed) output_.Line(before_, "", end_);
   }
   if (request_.explain) {
     if (shown) explainer_.Line(2, "shown", *shown);
     output_.Text(explainer_.Text());
   }
-  return shown.has_value();
+  // NAN or INF: the window shows them, but a script must not take them for a
+  // result. The line keeps its place and the power function's report, which
+  // every such result comes with, names the fault.
+  return shown.has_value() && finite_;
+}
+
+void Session::TakeLine(const std::string* temperature, const std::string* altitude,
+                       const std::string* seaLevelPressure) {
+  const Units& units = request_.units;
+  if (temperature) {
+    fields_.SetText(Field::Temperature, units.FieldText(Quantity::Temperature, *temperature, separator_));
+  }
+  if (altitude) fields_.SetText(Field::Altitude, units.FieldText(Quantity::Altitude, *altitude, separator_));
+  if (seaLevelPressure) {
+    fields_.SetText(Field::SeaLevelPressure, units.FieldText(Quantity::Pressure, *seaLevelPressure, separator_));
+  }
+  typedAltitude_ = altitude ? altitude : &request_.altitude;
 }
 
 void Session::Fail(Label label, const std::string& text) {
   label_ = label;
   Complain(output_, label_, text);
-  output_.Line("");
+  output_.Line(before_, "", end_);
 }
 
 bool Session::ByValue() const { return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain(); }
@@ -78,8 +95,9 @@ std::optional<std::string> Session::Shown(const CommandFields& command) {
   if (!ByValue()) {
     Outcome<double> result = calculator_.Compute();
     if (!result) return Failed(std::move(result).fault());
+    finite_ = std::isfinite(*result);
     std::string shown = fields_.Text(FieldsOf(DirectionOf(request_.command)).output);
-    output_.Line(shown);
+    output_.Line(before_, shown, end_);
     return shown;
   }
   Outcome<double> result =
@@ -88,11 +106,12 @@ std::optional<std::string> Session::Shown(const CommandFields& command) {
   Outcome<double> converted = units.Result(command.result, *result);
   if (!converted) return Failed(std::move(converted).fault());
   const double value = *converted;
-  if (request_.raw) output_.Line(FormatShortest(value));
+  finite_ = std::isfinite(value);
+  if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
   if (!units.Plain() && request_.explain) explainer_.Line(2, units.Name(command.result), FormatShortest(value));
   std::string shown;
   if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
-  if (!request_.raw) output_.Line(shown);
+  if (!request_.raw) output_.Line(before_, shown, end_);
   return shown;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
@@ -29,6 +30,17 @@ class Session final {
   // A listed input that cannot be computed at all.
   void Fail(Label label, const std::string& text);
 
+  // Field mode: the texts of this line's fields for the options taken line by
+  // line (null where the option's own text stays), each read as that option
+  // reads its text.
+  void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure);
+  // What each output line has before and after its result: in field mode
+  // the input line and the delimiter, and that line's own end.
+  void Frame(std::string_view before, std::string_view end) {
+    before_ = before;
+    end_ = end;
+  }
+
  private:
   // Whether the result is computed as a value and shown here rather than by
   // the window's compute command: unrounded, in another unit, or the
@@ -49,6 +61,10 @@ class Session final {
   Calculator calculator_;
   Label label_;
   Fault fault_{};
+  bool finite_ = true;  // the last result
+  const std::string* typedAltitude_ = &request_.altitude;  // as typed, for the range messages
+  std::string_view before_;
+  std::string_view end_ = "\n";
 };
 
 }  // namespace baroalt::cli

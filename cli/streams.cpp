@@ -13,6 +13,27 @@ namespace baroalt::cli {
 
 namespace {
 
+// The characters that do not show and yet act: every format character (Cf),
+// line separator (Zl) and paragraph separator (Zp) of Unicode 15.1. They hide
+// or reorder text (zero widths, direction marks, embeddings, overrides,
+// isolates, the soft hyphen, the tag characters), break a line where a log
+// has none, or are the byte-order mark. Ranges in order.
+constexpr char32_t kInvisible[][2] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool Invisible(char32_t c) {
+  for (const auto& range : kInvisible) {
+    if (c < range[0]) return false;
+    if (c <= range[1]) return true;
+  }
+  return false;
+}
+
 // The length of the UTF-8 character at the start of `text` that a terminal
 // shows as a character, or 0 for a byte to escape.
 std::size_t PrintableLength(std::string_view text) {
@@ -20,20 +41,10 @@ std::size_t PrintableLength(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   if (length == 1) return byte(0) >= 0x20 && byte(0) != 0x7F ? 1 : 0;
   if (length == 2 && byte(0) == 0xC2 && byte(1) < 0xA0) return 0;  // C1 controls
-  if (length == 3) {
-    // Invisible characters that hide or reorder what is shown: zero widths
-    // and direction marks U+200B..U+200F, embeddings and overrides
-    // U+202A..U+202E, isolates U+2066..U+2069, and the byte-order mark.
-    const unsigned lead = byte(0);
-    const unsigned second = byte(1);
-    const unsigned third = byte(2);
-    if (lead == 0xE2 && second == 0x80 && ((third >= 0x8B && third <= 0x8F) || (third >= 0xAA && third <= 0xAE))) {
-      return 0;
-    }
-    if (lead == 0xE2 && second == 0x81 && third >= 0xA6 && third <= 0xA9) return 0;
-    if (lead == 0xEF && second == 0xBB && third == 0xBF) return 0;
-  }
-  return length;
+  if (length == 0) return 0;
+  char32_t c = byte(0) & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) c = c << 6 | (byte(i) & 0x3Fu);
+  return Invisible(c) ? 0 : length;
 }
 
 bool SamePlace(std::FILE* a, std::FILE* b) {
@@ -121,8 +132,10 @@ bool LineReader::Next(std::string& line, bool& tooLong) {
       break;
     }
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  carriageReturn_ = !line.empty() && line.back() == '\r';
+  if (carriageReturn_) line.pop_back();
   if (first_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    byteOrderMark_ = true;
     line.erase(0, 3);
     if (ended && line.empty()) return false;  // the mark alone: an empty input
   }

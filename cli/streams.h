@@ -19,10 +19,10 @@ struct StreamFailure {
 
 // `text` with every byte that a terminal could act on or not show written as
 // "\xHH" (C0 controls, DEL, the C1 controls U+0080..U+009F, bytes that are
-// not UTF-8, and the invisible characters that hide or reorder text: zero
-// widths, direction marks, embeddings, overrides, isolates, the byte-order
-// mark), and "\" as "\\", so that a message shows exactly the bytes of a
-// bad line and never moves the cursor, retitles or rings the terminal.
+// not UTF-8, and Unicode 15.1's format characters and line and paragraph
+// separators, which hide, reorder or break text), and "\" as "\\", so that a
+// message shows exactly the bytes of a bad line and never moves the cursor,
+// retitles or rings the terminal.
 void AppendEscaped(std::string& message, std::string_view text);
 
 // Standard output and the messages for standard error, held and written
@@ -37,6 +37,13 @@ class Output {
   void Line(std::string_view text) {
     out_ += text;
     out_ += '\n';
+    if (out_.size() >= kBlock) Flush();
+  }
+  // A line with what goes before and after its text, written as one.
+  void Line(std::string_view before, std::string_view text, std::string_view end) {
+    out_ += before;
+    out_ += text;
+    out_ += end;
     if (out_.size() >= kBlock) Flush();
   }
   void Text(std::string_view text) {
@@ -70,6 +77,10 @@ class LineReader {
   // The next line, or false at the end. A line over kMaxLine bytes comes back
   // empty with `tooLong` set, its bytes read and dropped.
   bool Next(std::string& line, bool& tooLong);
+  // Whether the line last read ended in "\r" (before its "\n", if any), and
+  // whether a byte-order mark stood before line 1: what field mode writes back.
+  bool CarriageReturn() const { return carriageReturn_; }
+  bool ByteOrderMark() const { return byteOrderMark_; }
 
  private:
   bool Fill();
@@ -81,6 +92,8 @@ class LineReader {
   std::size_t position_ = 0;
   bool ended_ = false;
   bool first_ = true;
+  bool carriageReturn_ = false;
+  bool byteOrderMark_ = false;
 };
 
 }  // namespace baroalt::cli

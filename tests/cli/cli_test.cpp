@@ -38,18 +38,18 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
     std::vector<const char*> words;
     const char* out;
   } cases[] = {
-      {{"pressure"}, "1013.3\n"},
+      {{"pressure", "0"}, "1013.3\n"},
       {{"pressure", "--altitude=1000"}, "901.1\n"},
       {{"pressure", "--altitude", "-500"}, "1075.5\n"},  // a text starting with "-" after a space
       {{"pressure", "--altitude=-500", "--no-temperature"}, "1074.8\n"},
       {{"pressure", "--altitude", "1000", "--sea-level-pressure", "1000"}, "889.4\n"},
       {{"pressure", "--sea-level-pressure=1000", "--altitude=1000", "--no-temperature"}, "887.0\n"},
       {{"pressure", "--temperature", "-56.5", "--altitude", "11000"}, "226.3\n"},
-      {{"altitude"}, "0\n"},
+      {{"altitude", "1013.3"}, "0\n"},
       {{"altitude", "--pressure", "900"}, "1011\n"},
       {{"altitude", "--pressure=900", "--no-temperature"}, "988\n"},
       {{"altitude", "--pressure=850", "--raw"}, "1506.7291259765625\n"},
-      {{"altitude", "--raw"}, "-0.3814697265625\n"},
+      {{"altitude", "1013.3", "--raw"}, "-0.3814697265625\n"},
       {{"pressure", "--altitude=1000", "--raw"}, "901.1483749677807\n"},
       {{"pressure", "--altitude", " 1000 "}, "901.1\n"},
       // Absolute zero at the altitude: a zero base, whose positive power is an ordinary 0.
@@ -64,14 +64,19 @@ TEST(Companion, PrintsWhatTheOutputFieldWouldShow) {
 }
 
 TEST(Companion, VersionNamesTheLicence) {
-  const Outcome outcome = Companion({"--version"});
-  EXPECT_EQ(outcome.out,
-            "baroalt-cli 1.0.1.0\n"
-            "Copyright (C) 2026 The baroalt developers\n"
-            "License MIT: <https://opensource.org/licenses/MIT>.\n"
-            "This is free software: you are free to change and redistribute it.\n"
-            "There is NO WARRANTY, to the extent permitted by law.\n");
-  EXPECT_EQ(outcome.status, 0);
+  // Also after a command, as --help works there.
+  for (const std::vector<const char*>& words :
+       {std::vector<const char*>{"--version"}, {"pressure", "--version"}, {"sea-level", "954.2", "--version"}}) {
+    const Outcome outcome = Companion(words);
+    EXPECT_EQ(outcome.out,
+              "baroalt-cli 1.0.1.0\n"
+              "Copyright (C) 2026 The baroalt developers\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n")
+        << words.back();
+    EXPECT_EQ(outcome.status, 0);
+  }
 }
 
 TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
@@ -83,14 +88,14 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
       {{"pressure", "--altitude="}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", ""}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "--raw"}, "baroalt-cli: '--raw' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--temperature", "x", "--no-temperature"}, "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"}, "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "%s%n"}, "baroalt-cli: '%s%n' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "1e400"}, "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
-      {{"pressure", "--temperature", "-273.15"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "-273.15"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
       {{"pressure", "--temperature", "-279.65", "--altitude", "1000"}, "baroalt-cli: 0 による浮動小数点数除算.\n"},
       {{"altitude", "--pressure", "5000"},
        "baroalt-cli: '5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.\n"},
-      {{"altitude", "--temperature", "-250"}, "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
+      {{"altitude", "--pressure=1013.3", "--temperature", "-250"}, "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
       {{"pressure", "--temperature", "-273.15", "--altitude", "0"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
   };
   for (const auto& c : cases) {
@@ -101,14 +106,32 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
   }
 }
 
-TEST(Companion, PowerReportsGoOnWithTheResult) {
-  Outcome outcome = Companion({"pressure", "--altitude=50000", "--no-temperature"});
-  EXPECT_EQ(outcome.out, "NAN\n");
-  EXPECT_EQ(outcome.err, "baroalt-cli: pow: DOMAIN error\n");
-  EXPECT_EQ(outcome.status, 0);
-  outcome = Companion({"pressure", "--altitude=-1e300", "--no-temperature", "--raw"});
-  EXPECT_EQ(outcome.out, "inf\n");
-  EXPECT_EQ(outcome.err, "baroalt-cli: pow: OVERFLOW error\n");
+TEST(Companion, APowerReportKeepsTheResultLineButTheRunFails) {
+  // NAN and INF are shown, as the window shows them, so that columns stay
+  // aligned; they are no result for a script.
+  const struct {
+    std::vector<const char*> words;
+    std::optional<std::string> input;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"pressure", "50000", "--no-temperature"}, std::nullopt, "NAN\n", "baroalt-cli: pow: DOMAIN error\n"},
+      {{"pressure", "-1e300", "--no-temperature"}, std::nullopt, "INF\n", "baroalt-cli: pow: OVERFLOW error\n"},
+      {{"pressure", "--altitude=-1e300", "--no-temperature", "--raw"}, std::nullopt, "inf\n",
+       "baroalt-cli: pow: OVERFLOW error\n"},
+      {{"sea-level", "954.2", "--altitude=520", "--temperature=-273.15"}, std::nullopt, "NAN\n",
+       "baroalt-cli: pow: DOMAIN error\n"},
+      {{"pressure", "50000", "--no-temperature", "--pressure-unit=inHg"}, std::nullopt, "NAN\n",
+       "baroalt-cli: pow: DOMAIN error\n"},
+      {{"pressure", "--no-temperature"}, "1000\n50000\n0\n", "898.7\nNAN\n1013.3\n",
+       "baroalt-cli: line 2: pow: DOMAIN error\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, c.input);
+    EXPECT_EQ(outcome.out, c.out) << c.words[1];
+    EXPECT_EQ(outcome.err, c.err) << c.words[1];
+    EXPECT_EQ(outcome.status, 1) << c.words[1];
+  }
 }
 
 TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
@@ -121,8 +144,11 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
       {{"--nonsense"}, "unrecognized option '--nonsense'"},
       {{"--nonsense", "pressure"}, "unrecognized option '--nonsense'"},
       {{"pressure", "--bogus"}, "unrecognized option '--bogus'"},
-      {{"pressure", "--pressure=900"}, "unrecognized option '--pressure=900'"},  // the output in this mode
-      {{"altitude", "--altitude", "900"}, "unrecognized option '--altitude'"},  // as typed
+      // Options of other commands, named as typed.
+      {{"pressure", "--pressure=900"}, "'--pressure=900' is an option of altitude and sea-level, not of pressure"},
+      {{"altitude", "--altitude", "900"}, "'--altitude' is an option of pressure and sea-level, not of altitude"},
+      {{"sea-level", "--altitude=520", "--sea-level-pressure=1000"},
+       "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},
       {{"pressure", "--altitude"}, "option '--altitude' requires an argument"},
       {{"pressure", "--raw=yes"}, "option '--raw' doesn't allow an argument"},
       {{"pressure", "--altitude=1", "2"}, "--altitude cannot be used with TEXT operands"},
@@ -184,15 +210,50 @@ TEST(Companion, ReadsTextsFromAPipedOrRedirectedStdinWhenNoneIsGiven) {
   EXPECT_EQ(piped.status, 0);
   // An input text given: stdin is not read.
   EXPECT_EQ(Companion({"pressure", "--altitude=0"}, "1000\n").out, "1013.3\n");
-  // /dev/null: the window's start-up texts, as always.
-  EXPECT_EQ(Companion({"pressure"}).out, "1013.3\n");
+}
+
+TEST(Companion, MissingInputIsNeverANumber) {
+  // Not one input text, whatever stdin holds: the start-up texts would pass
+  // for a reading that never came.
+  const char* const noAltitude = "baroalt-cli: no altitude given: no TEXT operand, no --altitude=TEXT and no line on stdin\n";
+  const char* const noStation =
+      "baroalt-cli: no station pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin\n";
+  const struct {
+    std::vector<const char*> words;
+    std::optional<std::string> input;  // none: /dev/null
+    const char* out;
+    const char* err;
+    int status;
+  } cases[] = {
+      {{"pressure"}, std::nullopt, "", noAltitude, 1},
+      {{"pressure"}, "", "", noAltitude, 1},
+      {{"pressure", "--batch"}, "", "", noAltitude, 1},
+      {{"pressure", "-"}, "", "", noAltitude, 1},
+      {{"pressure", "-", "-"}, "\xEF\xBB\xBF", "", noAltitude, 1},  // the byte-order mark alone
+      {{"altitude", "--no-temperature"}, std::nullopt, "",
+       "baroalt-cli: no pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin\n", 1},
+      {{"sea-level", "--altitude=520"}, std::nullopt, "", noStation, 1},
+      // What is given is computed.
+      {{"pressure", "--altitude=1000"}, std::nullopt, "901.1\n", "", 0},
+      {{"pressure", "1000", "-"}, "", "901.1\n", "", 0},
+      {{"sea-level", "--altitude=520", "--pressure=954.2"}, std::nullopt, "1014.5\n", "", 0},
+      // An empty text is a text.
+      {{"pressure"}, "\n", "\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", ""}, std::nullopt, "\n", "baroalt-cli: '' は浮動小数点数ではありません.\n", 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, c.input);
+    EXPECT_EQ(outcome.out, c.out) << c.words.back();
+    EXPECT_EQ(outcome.err, c.err) << c.words.back();
+    EXPECT_EQ(outcome.status, c.status) << c.words.back();
+  }
 }
 
 TEST(Companion, DefaultsAndOutputFollowTheSeparator) {
-  EXPECT_EQ(Companion({"pressure"}, std::nullopt, ",").out, "1013,3\n");
-  EXPECT_EQ(Companion({"altitude"}, std::nullopt, ",").out, "0\n");
-  EXPECT_EQ(Companion({"pressure", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
-  EXPECT_EQ(Companion({"altitude", "--raw"}, std::nullopt, ",").out, "-0.3814697265625\n");  // raw is always "."
+  EXPECT_EQ(Companion({"pressure", "0"}, std::nullopt, ",").out, "1013,3\n");
+  EXPECT_EQ(Companion({"altitude", "1013,3"}, std::nullopt, ",").out, "0\n");
+  EXPECT_EQ(Companion({"pressure", "0", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
+  EXPECT_EQ(Companion({"altitude", "1013,3", "--raw"}, std::nullopt, ",").out, "-0.3814697265625\n");  // raw is always "."
   EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err,
             "baroalt-cli: '1.5' は浮動小数点数ではありません.\n");
 }
@@ -273,7 +334,6 @@ TEST(Companion, ReadsLinesAsPeoplesFilesHaveThem) {
       {"1000\r", "901.1\n", ""},                    // a last line ending in CR only
       {"0\r\n1000\r", "1013.3\n901.1\n", ""},
       {"\xEF\xBB\xBF" "1000\n0\n", "901.1\n1013.3\n", ""},  // a byte-order mark before line 1
-      {"\xEF\xBB\xBF", "", ""},                     // nothing but the mark: no line, as an empty file
       {"0\n\xEF\xBB\xBF" "1000\n", "1013.3\n\n",
        "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' は浮動小数点数ではありません.\n"},  // only at the start
       {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' は浮動小数点数ではありません.\n"},  // one CR dropped
@@ -329,6 +389,11 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
       {{"pressure", "--pressure-unit=inHg", "--pressure-unit", "hPa", "1000"}, {"pressure", "1000"}},
       {{"sea-level", "--altitude=1", "--altitude", "520", "--altitude-unit=ft", "--altitude-unit=M", "954.2"},
        {"sea-level", "--altitude=520", "954.2"}},
+      // The later of --temperature and --no-temperature decides the box.
+      {{"pressure", "1000", "--no-temperature", "--temperature=20"}, {"pressure", "1000", "--temperature=20"}},
+      {{"pressure", "1000", "--temperature=20", "--no-temperature"}, {"pressure", "1000", "--no-temperature"}},
+      {{"altitude", "700", "--no-temperature", "--temperature", "-20", "--no-temperature", "--temperature=-20"},
+       {"altitude", "700", "--temperature=-20"}},
   };
   for (const auto& c : cases) {
     const Outcome repeated = Companion(c.words);
@@ -337,6 +402,10 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
     EXPECT_EQ(repeated.err, "");
     EXPECT_EQ(repeated.out, once.out) << Named(c.words);
   }
+  EXPECT_EQ(Companion({"pressure", "1000", "--no-temperature", "--temperature=20"}).out, "902.9\n");
+  // Unchecked at the end, the temperature text is still read, as the window reads its field.
+  EXPECT_EQ(Companion({"pressure", "1000", "--temperature=x", "--no-temperature"}).err,
+            "baroalt-cli: 'x' は浮動小数点数ではありません.\n");
   const Outcome help = Companion({"pressure", "1000", "-h"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("-h, --help"), std::string::npos);

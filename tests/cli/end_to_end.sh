@@ -26,10 +26,10 @@ exec </dev/null
 
 check "plain run" 0 "901.1" "" "$cli" pressure --altitude 1000
 check "dash text" 0 "1075.5" "" "$cli" pressure --altitude -500
-check "comma locale" 0 "1013,3" "" env LC_ALL=de_DE.UTF-8 "$cli" pressure
+check "comma locale" 0 "1013,3" "" env LC_ALL=de_DE.UTF-8 "$cli" pressure 0
 check "comma locale input" 0 "3012" "" env LC_ALL=fr_FR.UTF-8 "$cli" altitude --pressure 700,0 --no-temperature
-check "LC_NUMERIC" 0 "1013,3" "" env -u LC_ALL LANG=C LC_NUMERIC=de_DE.UTF-8 "$cli" pressure
-check "C locale" 0 "1013.3" "" env LC_ALL=C "$cli" pressure
+check "LC_NUMERIC" 0 "1013,3" "" env -u LC_ALL LANG=C LC_NUMERIC=de_DE.UTF-8 "$cli" pressure 0
+check "C locale" 0 "1013.3" "" env LC_ALL=C "$cli" pressure 0
 check "conversion error" 1 "" "baroalt-cli: 'abc' は浮動小数点数ではありません." "$cli" pressure --altitude abc
 check "version" 0 "baroalt-cli 1.0.1.0" "" bash -c "'$cli' --version | head -n 1"
 check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' は浮動小数点数ではありません." \
@@ -53,7 +53,16 @@ check "failing operand" 1 $'\n901.1' "baroalt-cli: operand 1: 'abc' は浮動小
 check "stdin operand" 0 $'1013.3\n901.1\n718.2' "" bash -c "echo 1000 | '$cli' pressure 0 - 3000"
 check "piped stdin" 0 "901.1" "" bash -c "echo 1000 | '$cli' pressure"
 check "file on stdin" 0 $'1011\n3232' "" bash -c "printf '900\n700\n' >'$err_file.in' && '$cli' altitude <'$err_file.in'; s=\$?; rm -f '$err_file.in'; exit \$s"
-check "closed stdin, nothing to read" 0 "1013.3" "" bash -c "'$cli' pressure <&-"
+
+# No input text at all is never a number: /dev/null (a systemd timer's stdin),
+# an empty pipe, an empty variable.
+no_altitude="baroalt-cli: no altitude given: no TEXT operand, no --altitude=TEXT and no line on stdin"
+check "/dev/null" 1 "" "$no_altitude" "$cli" pressure
+check "empty pipe" 1 "" "$no_altitude" bash -c "true | '$cli' pressure"
+check "empty variable" 1 "" \
+  "baroalt-cli: no station pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin" \
+  bash -c "S=; '$cli' sea-level \$S --altitude=520 </dev/null"
+check "closed stdin, nothing to read" 1 "" "baroalt-cli: read error: Bad file descriptor" bash -c "'$cli' pressure <&-"
 
 # A weather station and a pilot, as the manual shows them, also in a comma locale.
 check "sea level" 0 "1015.3" "" "$cli" sea-level 954.2 --altitude 520 --temperature 11.5
@@ -62,6 +71,15 @@ check "pilot" 0 "24.90" "" "$cli" pressure 5000 --altitude-unit ft --pressure-un
 check "pilot, comma locale" 0 "4944" "" env LC_ALL=de_DE.UTF-8 "$cli" altitude 25,1 --pressure-unit=inHg --altitude-unit=ft
 check "unit usage" 2 "" "baroalt-cli: invalid argument 'yd' for '--altitude-unit' (m, ft)$try" \
   "$cli" pressure --altitude-unit=yd
+
+# --raw is written with "." in every locale, and reads back, as documented,
+# with LC_NUMERIC=C or LC_ALL=C on the reading call.
+raw=$(LC_ALL=de_DE.UTF-8 "$cli" sea-level 954,2 --altitude=520 --raw)
+check "raw read back, LC_NUMERIC=C" 0 "954.2" "" \
+  env -u LC_ALL LANG=de_DE.UTF-8 LC_NUMERIC=C "$cli" pressure --altitude=520 --sea-level-pressure="$raw"
+check "raw read back, LC_ALL=C" 0 "954.2" "" env LC_ALL=C "$cli" pressure 520 --sea-level-pressure="$raw"
+check "raw in the comma locale" 1 "" "baroalt-cli: '$raw' は浮動小数点数ではありません." \
+  env LC_ALL=de_DE.UTF-8 "$cli" pressure --altitude=520 --sea-level-pressure="$raw"
 
 # Output that is lost, and input that cannot be read, are errors.
 check "full disk" 1 "" "baroalt-cli: write error: No space left on device" \
@@ -73,12 +91,21 @@ check "broken pipe" 1 "" "baroalt-cli: write error: Broken pipe" \
 check "read error after an operand" 1 "901.1" "baroalt-cli: read error: Is a directory" \
   bash -c "'$cli' pressure 1000 - </"
 check "directory on stdin" 1 "" "baroalt-cli: read error: Is a directory" bash -c "'$cli' pressure --batch </"
+check "full disk, field mode" 1 "" "baroalt-cli: write error: No space left on device" \
+  bash -c "echo 'a 1000' | '$cli' pressure --field=2 >/dev/full"
 check "closed stdin" 1 "" "baroalt-cli: read error: Bad file descriptor" bash -c "'$cli' pressure --batch <&-"
 
 # A million lines stream through, each answered.
 lines=$(seq 1000000 | sed 's/.*/1000/' | "$cli" pressure --batch | grep -c '^901\.1$')
 if [[ $lines != 1000000 ]]; then
   echo "FAIL million lines: $lines results"
+  failures=$((failures + 1))
+fi
+
+# Field mode streams too: a million lines of a log, each kept and answered.
+lines=$(seq 1000000 | sed 's/.*/&,954.2/' | "$cli" sea-level --altitude=520 --field=2 --delimiter=, | grep -c ',954\.2,1014\.5$')
+if [[ $lines != 1000000 ]]; then
+  echo "FAIL million lines, field mode: $lines results"
   failures=$((failures + 1))
 fi
 

@@ -74,6 +74,10 @@ def slow_pipe(words, lines):
 slow_pipe(["altitude", "--batch"], [(b"900\n", b"1011\n"), (b"850\n", b"1507\n")])
 slow_pipe(["pressure"], [(b"1000\n", b"901.1\n"), (b"abc\n", b"'abc'"), (b"0\n", b"1013.3\n")])
 slow_pipe(["pressure", "0", "-"], [(b"1000\n", b"1013.3\n901.1\n")])
+# Field mode: each line with its result, a bad one with its message, as it comes.
+slow_pipe(["sea-level", "--altitude=520", "--field=2", "--temperature-field=3", "--delimiter=,", "--header"],
+          [(b"time,p,t\r\n", b"time,p,t,sea_level_pressure_hPa\r\n"), (b"06:00,954.2,11.5\r\n", b",1015.3\r\n"),
+           (b"07:00,954.9,x\r\n", b"'x'"), (b"08:00,953.8,10.5\r\n", b",1015.1\r\n")])
 
 
 def terminal(words, lines, status, last=b""):
@@ -107,6 +111,10 @@ def terminal(words, lines, status, last=b""):
 
 
 terminal(["pressure", "-"], [(b"1000\n", b"901.1\r\n"), (b"3000\n", b"718.2\r\n")], 0)
+# No input text: a terminal is read as any stdin; Ctrl-D at once says what is missing.
+terminal(["altitude"], [(b"900\n", b"1011\r\n")], 0)
+terminal(["pressure"], [], 1, b"no altitude given")
+terminal(["altitude", "--field=2"], [(b"a 900\n", b"a 900\t1011\r\n")], 0)
 terminal(["pressure", "--batch"], [(b"x\n", b"'x'"), (b"0\n", b"1013.3\r\n")], 1)
 # Ctrl-D after some text sends the text without ending the input; the next
 # one, at the start of what is left, ends it, and the text is the last line.

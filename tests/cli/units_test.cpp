@@ -85,15 +85,15 @@ TEST(Units, EachPressureUnitShowsItsDecimals) {
       {"mmHg", "760.0"}, {"psi", "14.696"},  {"atm", "1.0000"}, {"INHG", "29.92"},  // names in any case
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Result({"pressure", std::string("--pressure-unit=") + c.unit}), c.shown) << c.unit;
+    EXPECT_EQ(Result({"pressure", "0", std::string("--pressure-unit=") + c.unit}), c.shown) << c.unit;
     // And the same pressure typed in that unit is the standard one again.
     EXPECT_EQ(Result({"sea-level", "--altitude=0", std::string("--pressure-unit=") + c.unit,
                       std::string("--pressure=") + c.shown}),
               c.shown)
         << c.unit;
   }
-  EXPECT_EQ(Result({"pressure", "--pressure-unit=atm", "--sea-level-pressure=1"}), "1.0000");
-  EXPECT_EQ(RawResult({"pressure", "--pressure-unit=Pa", "--sea-level-pressure=101325"}), 101325.0);
+  EXPECT_EQ(Result({"pressure", "0", "--pressure-unit=atm", "--sea-level-pressure=1"}), "1.0000");
+  EXPECT_EQ(RawResult({"pressure", "0", "--pressure-unit=Pa", "--sea-level-pressure=101325"}), 101325.0);
 }
 
 // A pressure typed in a unit is the exact product with the unit's factor, in
@@ -157,9 +157,7 @@ TEST(Units, FeetAndTemperatureUnits) {
     EXPECT_EQ(RawResult({"pressure", "3000", unit, typed}), RawResult({"pressure", "3000", celsius})) << c.typed;
     EXPECT_EQ(RawResult({"altitude", "700", unit, typed}), RawResult({"altitude", "700", celsius})) << c.typed;
   }
-  // The start-up texts stay what they are in the window: 15 degrees C, 1013.3 hPa.
-  EXPECT_EQ(Result({"altitude", "--pressure-unit=inHg"}), "0");
-  EXPECT_EQ(Result({"sea-level", "--altitude=0", "--pressure-unit=inHg"}), "29.92");
+  // The start-up temperature stays what it is in the window: 15 degrees C.
   EXPECT_EQ(RawResult({"pressure", "3000", "--temperature-unit=F"}), RawResult({"pressure", "3000"}));
   EXPECT_EQ(RawResult({"pressure", "3000", "--temperature-unit=K"}), RawResult({"pressure", "3000"}));
 }
@@ -220,7 +218,6 @@ TEST(SeaLevel, FeedingTheAnswerBackShowsTheStationPressure) {
 TEST(SeaLevel, WorksAsTheOtherCommands) {
   EXPECT_EQ(Companion({"sea-level", "954.2", "1013.25", "--altitude=520", "--temperature=11.5"}).out,
             "1015.3\n1078.1\n");
-  EXPECT_EQ(Companion({"sea-level", "--altitude=0"}).out, "1013.3\n");  // the start-up pressure text
   const Outcome lines = Companion({"sea-level", "--altitude=1000", "--no-temperature", "--batch"}, "898.7\nx\n0\n");
   EXPECT_EQ(lines.out, "1013.2\n\n\n");
   EXPECT_EQ(lines.err,
@@ -292,7 +289,7 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
   const Outcome report = Companion({"sea-level", "1000", "--altitude=10000", "--temperature=-300"});
   EXPECT_EQ(report.out, "NAN\n");
   EXPECT_EQ(report.err, "baroalt-cli: pow: DOMAIN error\n");
-  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.status, 1);
 
   const struct {
     std::vector<std::string> words;
@@ -305,7 +302,7 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
       {{"altitude", "--altitude-unit=yd", "--altitude-unit=ft"}, "invalid argument 'yd' for '--altitude-unit' (m, ft)"},
       {{"sea-level", "--altitude=0", "--temperature-unit="}, "invalid argument '' for '--temperature-unit' (C, F, K)"},
       {{"sea-level", "1000"}, "missing option '--altitude' (the station's altitude)"},
-      {{"sea-level", "--altitude=0", "--sea-level-pressure=1000"}, "unrecognized option '--sea-level-pressure=1000'"},
+      {{"sea-level", "--altitude=0", "--sea-level-pressure=1000"}, "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},
       {{"sea-level", "--altitude"}, "option '--altitude' requires an argument"},
       {{"sea-level", "--altitude=0", "--pressure=1", "2"}, "--pressure cannot be used with TEXT operands"},
       {{"pressure", "--pressure-unit"}, "option '--pressure-unit' requires an argument"},
@@ -329,7 +326,7 @@ TEST(Units, WorkWithTheLocalesSeparator) {
           .out,
       Companion({"altitude", "29.92", "--pressure-unit=inHg", "--temperature-unit=F", "--temperature=50.5", "--raw"})
           .out);
-  EXPECT_EQ(Companion({"pressure", "--pressure-unit=atm"}, std::nullopt, ",").out, "1,0000\n");
+  EXPECT_EQ(Companion({"pressure", "0", "--pressure-unit=atm"}, std::nullopt, ",").out, "1,0000\n");
 }
 
 TEST(Units, HelpNamesTheUnitsAndTheCommand) {

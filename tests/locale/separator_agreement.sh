@@ -24,7 +24,7 @@ compare() {  # locale names, all read under the current LOCPATH
   while read -r name line; do shown[$name]=$line; done < <(QT_QPA_PLATFORM=offscreen "$window" "${names[@]}")
   for name in "${names[@]}"; do
     expected=$(libc_separator "$name")
-    companion=$(LC_ALL=$name "$cli" pressure)
+    companion=$(LC_ALL=$name "$cli" pressure --altitude=0)
     companion=${companion#1013}
     companion=${companion%3}
     if [[ $companion != "$expected" || ${shown[$name]-} != "$expected" ]]; then

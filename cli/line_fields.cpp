@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "line_fields.h"
+
+namespace baroalt::cli {
+
+void SplitFields(std::string_view line, std::string_view delimiter, std::size_t most,
+                 std::vector<std::string_view>& fields) {
+  fields.clear();
+  if (!delimiter.empty()) {
+    while (fields.size() < most) {
+      const std::size_t at = line.find(delimiter);
+      fields.push_back(line.substr(0, at));
+      if (at == std::string_view::npos) break;
+      line.remove_prefix(at + delimiter.size());
+    }
+    return;
+  }
+  constexpr std::string_view kBlanks = " \t";
+  while (fields.size() < most) {
+    const std::size_t start = line.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) break;
+    line.remove_prefix(start);
+    const std::size_t end = line.find_first_of(kBlanks);
+    fields.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end);
+  }
+}
+
+std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
+  const LineFields& lines = request.lineFields;
+  // CalcPressure reads the temperature, then the altitude; CalcAltitude the
+  // pressure, then the temperature; the sea-level computation the station
+  // pressure, the temperature, then the altitude; the sea-level pressure
+  // last where its box is checked.
+  std::vector<NamedField> order;
+  const auto add = [&](std::size_t number, const char* holds) {
+    if (number != 0) order.push_back({number, holds});
+  };
+  if (request.command == Command::Pressure) {
+    add(lines.temperature, "temperature");
+    add(lines.input, "altitude");
+  } else if (request.command == Command::SeaLevel) {
+    add(lines.input, "station pressure");
+    add(lines.temperature, "temperature");
+    add(lines.altitude, "station altitude");
+  } else {
+    add(lines.input, "pressure");
+    add(lines.temperature, "temperature");
+  }
+  add(lines.seaLevelPressure, "sea-level pressure");
+  return order;
+}
+
+std::string ResultName(Command command, const Units& units) {
+  const Quantity result = FieldsOfCommand(command).result;
+  const char* name = command == Command::SeaLevel       ? "sea_level_pressure_"
+                     : result == Quantity::Altitude ? "altitude_"
+                                                    : "pressure_";
+  return name + std::string(units.Name(result));
+}
+
+}  // namespace baroalt::cli
