@@ -102,9 +102,17 @@ class Speech:
                 return None
             time.sleep(0.05)
 
-    def after(self, index, count=1):
-        with self._lock:
-            return self.phrases[index + 1:index + 1 + count] if index is not None else []
+    def after(self, index, count=1, seconds=WAIT):
+        """The `count` phrases after the one at index, once Orca has said them (or after `seconds`)."""
+        if index is None:
+            return []
+        deadline = time.monotonic() + seconds
+        while True:
+            with self._lock:
+                phrases = self.phrases[index + 1:index + 1 + count]
+            if len(phrases) == count or time.monotonic() > deadline:
+                return phrases
+            time.sleep(0.05)
 
 
 # Orca replaces any other Orca of the same user; never the user's own screen reader.
@@ -154,7 +162,7 @@ try:
     def field_value(keys, name, value):
         at = focus(keys, name + " ")
         check(speech.after(at) == [value + " selected."],
-              "focusing %s speaks its whole value %r: %r" % (name, value, speech.after(at, 2)))
+              "focusing %s speaks its whole value %r: %r" % (name, value, speech.after(at, 2, 0)))
 
 
     def computed(keys, result):
