@@ -35,6 +35,27 @@ def wait_for(probe, seconds=60.0):
     return probe()
 
 
+# The result's notification, event by event. Orca 43 speaks a notification
+# when it is shown; Orca 48 speaks the name it was last told of, so the name
+# change must come first, every time, even when the name is the same.
+notifications = []
+
+
+def on_notification(event):
+    if event.source.getRole() != pyatspi.ROLE_NOTIFICATION:
+        return
+    if event.type.startswith("object:property-change:accessible-name"):
+        notifications.append(("renamed", event.source.name))
+    elif event.detail1:
+        notifications.append(("shown", event.source.name))
+
+
+# Registered first of all: the window sends only the events someone listens
+# to, and learns of a new listener a moment later.
+pyatspi.Registry.registerEventListener(on_notification, "object:state-changed:showing",
+                                       "object:property-change:accessible-name")
+
+
 def x(*command):
     return subprocess.run(command, capture_output=True, text=True, check=False).stdout
 
@@ -105,23 +126,6 @@ for name, unit in (("海抜", "m"), ("気温", "℃"), ("気圧", "hPa、計算�
     check(name in fields and fields[name].description == unit,
           "field %s described as %s: %r" % (name, unit, [(t.name, t.description) for t in texts]))
 
-# The result's notification, event by event. Orca 43 speaks a notification
-# when it is shown; Orca 48 speaks the name it was last told of, so the name
-# change must come first, every time, even when the name is the same.
-notifications = []
-
-
-def on_notification(event):
-    if event.source.getRole() != pyatspi.ROLE_NOTIFICATION:
-        return
-    if event.type.startswith("object:property-change:accessible-name"):
-        notifications.append(("renamed", event.source.name))
-    elif event.detail1:
-        notifications.append(("shown", event.source.name))
-
-
-pyatspi.Registry.registerEventListener(on_notification, "object:state-changed:showing",
-                                       "object:property-change:accessible-name")
 button = [child for child in form if child.getRole() == pyatspi.ROLE_PUSH_BUTTON][0]
 fields["海抜"].queryEditableText().setTextContents("1000")
 announced = [("renamed", "気圧 901.1 hPa"), ("shown", "気圧 901.1 hPa")]
