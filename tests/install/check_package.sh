@@ -31,7 +31,10 @@ for needed in fonts-ipafont-gothic qt6-translations-l10n $qt_packages libc6 libs
 done
 
 # Debian's checker: no error or warning at all, and nothing of the hardening family.
-tags=$(lintian --display-info "$deb" 2>&1 || true)
+# lintian leaves scratch databases (mldbm-*) in TMPDIR: here, in the check's own folder.
+mkdir -p "$out/tmp"
+tags=$(TMPDIR=$out/tmp lintian --display-info "$deb" 2>&1 || true)
+rm -rf "$out/tmp"
 printf '%s\n' "$tags" | sed 's/^/lintian: /'
 if grep -E '^[EW]: |hardening' <<<"$tags"; then
   echo "lintian reports the tags above"; exit 1

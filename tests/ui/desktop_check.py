@@ -20,8 +20,9 @@ def check(condition, what):
         print("FAIL", what)
 
 
-def wait_for(probe, seconds=20.0):
-    """Polls until probe() returns something true, running the event loop meanwhile."""
+def wait_for(probe, seconds=60.0):
+    """Polls until probe() returns something true, running the event loop meanwhile;
+    at most `seconds`: a loaded machine is slow, never wrong."""
     deadline = time.monotonic() + seconds
     context = GLib.MainContext.default()
     while time.monotonic() < deadline:
@@ -32,6 +33,27 @@ def wait_for(probe, seconds=20.0):
             context.iteration(False)
         time.sleep(0.05)
     return probe()
+
+
+# The result's notification, event by event. Orca 43 speaks a notification
+# when it is shown; Orca 48 speaks the name it was last told of, so the name
+# change must come first, every time, even when the name is the same.
+notifications = []
+
+
+def on_notification(event):
+    if event.source.getRole() != pyatspi.ROLE_NOTIFICATION:
+        return
+    if event.type.startswith("object:property-change:accessible-name"):
+        notifications.append(("renamed", event.source.name))
+    elif event.detail1:
+        notifications.append(("shown", event.source.name))
+
+
+# Registered first of all: the window sends only the events someone listens
+# to, and learns of a new listener a moment later.
+pyatspi.Registry.registerEventListener(on_notification, "object:state-changed:showing",
+                                       "object:property-change:accessible-name")
 
 
 def x(*command):
@@ -49,7 +71,7 @@ def framed_window():
 
 # The window manager's view: an ordinary window, centred with its frame.
 window = wait_for(framed_window)
-check(window, "the window is mapped and framed by the window manager")
+check(window, "waited 60 s for the window to be mapped and framed by the window manager")
 if window:
     props = x("xprop", "-id", window)
     check("_NET_WM_WINDOW_TYPE_NORMAL" in props and "_NET_WM_WINDOW_TYPE_DIALOG" not in props,
@@ -71,7 +93,7 @@ if window:
         cy = values["Absolute upper-left Y"] - top + (values["Height"] + top + bottom) / 2
         return abs(cx - screen[0] / 2) <= 2 and abs(cy - screen[1] / 2) <= 2
 
-    check(wait_for(centred, 5), "the frame is centred on the screen: %r" % (geometry(),))
+    check(wait_for(centred), "the frame is centred on the screen: %r" % (geometry(),))
     check(geometry()[0]["Width"] == 294 and geometry()[0]["Height"] == 205, "the client area is 294 x 205")
     # The taskbar matches the window to the desktop entry by its class.
     with open(os.environ["BAROALT_DESKTOP_ENTRY"], encoding="utf-8") as entry:
@@ -92,7 +114,7 @@ def application():
 
 
 app = wait_for(application)
-check(app, "baroalt is on the accessibility bus")
+check(app, "waited 60 s for baroalt to be on the accessibility bus")
 if not app:
     sys.exit(1)
 form = app.getChildAtIndex(0)
@@ -123,23 +145,16 @@ for box_name, field_name in (("海面での気圧を指定", "海面での気圧
 sea_level = fields["海面での気圧"].getState()
 check(not sea_level.contains(pyatspi.STATE_SENSITIVE) and not sea_level.contains(pyatspi.STATE_EDITABLE),
       "the disabled sea-level field is neither sensitive nor editable")
-
-notifications = []
-
-
-def on_showing(event):
-    if event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1:
-        notifications.append(event.source.name)
-
-
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 button = [child for child in form if child.getRole() == pyatspi.ROLE_PUSH_BUTTON][0]
 fields["海抜"].queryEditableText().setTextContents("1000")
+announced = [("renamed", "気圧 901.1 hPa"), ("shown", "気圧 901.1 hPa")]
 for attempt in (1, 2):  # a new result, then the same result again: both are heard
     notifications.clear()
     button.queryAction().doAction(0)
-    heard = wait_for(lambda: notifications == ["気圧 901.1 hPa"], 5)
-    check(heard, "computation %d announced as a notification: %r" % (attempt, notifications))
+    heard = wait_for(lambda: len(notifications) >= len(announced))
+    wait_for(lambda: False, 0.3)  # nothing more follows
+    check(heard and notifications == announced,
+          "computation %d announced as a notification, renamed then shown: %r" % (attempt, notifications))
 check(fields["気圧"].queryText().getText(0, -1) == "901.1", "the output field shows 901.1")
 # The text's one attribute run covers the whole value (a reader clips the line by it).
 text = fields["気圧"].queryText()
@@ -157,8 +172,8 @@ if window:
                 return line.split()[0]
         return None
 
-    box = wait_for(error_box, 10)
-    check(box, "the error box opens")
+    box = wait_for(error_box)
+    check(box, "waited 60 s for the error box to open")
     if box:
         transient = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)", x("xprop", "-id", box))
         check(transient and int(transient.group(1), 16) == int(window, 16),
@@ -168,9 +183,9 @@ if window:
             active = re.search(r"window id # (0x[0-9a-f]+)", x("xprop", "-root", "_NET_ACTIVE_WINDOW"))
             return active and int(active.group(1), 16) == int(box, 16)
 
-        check(wait_for(box_focused, 10), "the box has the focus")
+        check(wait_for(box_focused), "waited 60 s for the box to have the focus")
         subprocess.run(["xdotool", "key", "Escape"], check=False)
-        check(wait_for(lambda: not error_box(), 10), "Escape closes the box")
+        check(wait_for(lambda: not error_box()), "waited 60 s for Escape to close the box")
 
 print("desktop checks:", "failed" if failures else "passed")
 sys.exit(1 if failures else 0)

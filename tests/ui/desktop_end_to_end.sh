@@ -2,7 +2,62 @@
 # SPDX-License-Identifier: MIT
 # The window on a real desktop: its own X server (Xvfb), session bus and
 # window manager (openbox), nothing of the caller's. The first argument names
-# the checks to run there (desktop_session.sh: "desktop" by default, or "orca").
+# the checks to run there (desktop_session.sh: "desktop" by default, or "orca");
+# "cleanup" only removes what a killed run left behind.
+#
+# Everything the session writes (xvfb-run's folder, the session bus's and the
+# accessibility bus's sockets, Orca's folder) goes into one folder of the
+# build tree, BAROALT_DESKTOP_WORK, removed afterwards. Only the X server's
+# lock and socket are /tmp's: a server killed outright leaves them, and they
+# are removed here once their server is gone. The session gets
+# BAROALT_DESKTOP_SECONDS, less than ctest's timeout, and is stopped with
+# SIGTERM when they run out, so that this script still cleans up: ctest itself
+# kills with SIGKILL, which no one can clean up after.
 set -u
+check=${1:-desktop}
+work=${BAROALT_DESKTOP_WORK:?}
+
+stale_x_servers() {
+  local lock pid number
+  for lock in /tmp/.X*-lock; do
+    [[ -O $lock ]] || continue
+    pid=$(tr -dc 0-9 <"$lock" 2>/dev/null)
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null && continue
+    number=${lock#/tmp/.X}
+    number=${number%-lock}
+    rm -f "$lock" "/tmp/.X11-unix/X$number"
+  done
+}
+
+if [[ $check == cleanup ]]; then
+  stale_x_servers
+  rm -rf "$work"
+  exit 0
+fi
+
+session=$work/$check
+cleanup() {
+  rm -rf "$session"
+  stale_x_servers
+}
+# What a run killed outright left behind.
+cleanup
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+mkdir -p "$session/tmp" "$session/runtime"
+chmod 700 "$session/runtime"
+# The session bus listens in the session's folder, not in /tmp.
+sed "s|<listen>[^<]*</listen>|<listen>unix:dir=$session/runtime</listen>|" /usr/share/dbus-1/session.conf \
+  >"$session/session-bus.conf"
+
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$(dirname "$0")/desktop_session.sh" "${1:-desktop}"
+seconds=${BAROALT_DESKTOP_SECONDS:-240}
+TMPDIR=$session/tmp XDG_RUNTIME_DIR=$session/runtime timeout -k 10 "$seconds" \
+  xvfb-run -a -s "-screen 0 1280x800x24" \
+  dbus-run-session --config-file="$session/session-bus.conf" -- bash "$(dirname "$0")/desktop_session.sh" "$check"
+status=$?
+if [[ $status -eq 124 || $status -eq 137 ]]; then
+  echo "FAIL the $check session ran out of its $seconds s and was stopped"
+  status=1
+fi
+exit $status

@@ -8,22 +8,48 @@
 set -u
 here=$(dirname "$0")
 check=${1:-desktop}
+pids=()
+stop() {
+  kill "${pids[@]}" 2>/dev/null
+  wait 2>/dev/null
+}
+trap stop EXIT
+trap 'exit 143' TERM INT HUP
+
+# Polls a command until it succeeds, at most 60 s: a loaded machine is slow,
+# never wrong. On timeout, says what it waited for.
+wait_until() {
+  local what=$1 deadline=$((SECONDS + 60))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    if ((SECONDS >= deadline)); then
+      echo "FAIL waited 60 s for $what"
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# Asked without starting it: the bus would start a second one on demand.
+a11y_bus_runs() {
+  local answer
+  answer=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus) && [[ $answer == *"boolean true"* ]]
+}
+
+# The window manager first, as on a desktop, then the accessibility bus that
+# the window and Orca look up when they start.
 openbox >/dev/null 2>&1 &
-wm=$!
-# The window manager first, as on a desktop: wait (bounded) until it says it runs.
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+pids+=($!)
+wait_until "the window manager (openbox) to run" wm_runs
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus=$!
-app=
+pids+=($!)
+wait_until "the accessibility bus (at-spi-bus-launcher) to answer" a11y_bus_runs
 if [[ $check == desktop ]]; then
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "${BAROALT:?}" >/dev/null 2>&1 &
-  app=$!
+  pids+=($!)
 fi
-/usr/bin/python3 "$here/${check}_check.py"
-status=$?
-kill $app "$bus" "$wm" 2>/dev/null
-wait 2>/dev/null
-exit $status
+/usr/bin/python3 "$here/${check}_check.py" &
+pids+=($!)
+wait $!
+exit $?

@@ -4,6 +4,7 @@ Orca screen reader says, read from the SPEECH OUTPUT lines of its debug file.
 Run inside desktop_session.sh orca; it starts Orca and the window itself."""
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -13,6 +14,7 @@ import tty
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\})?\r?$")
 SKIPPED = 77
+WAIT = 60  # seconds for anything to happen: a loaded machine is slow, never wrong
 failures = []
 
 
@@ -21,6 +23,22 @@ def check(condition, what):
         failures.append(what)
         print("FAIL", what)
     return condition
+
+
+def wait_until(probe, what, seconds=WAIT):
+    """Polls probe() until it is true; after `seconds`, fails saying what it waited for."""
+    deadline = time.monotonic() + seconds
+    while not probe():
+        if time.monotonic() > deadline:
+            return check(False, "waited %d s for %s" % (seconds, what))
+        time.sleep(0.1)
+    return True
+
+
+def active_window():
+    """The name of the window the window manager made active, or None."""
+    done = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True)
+    return done.stdout.rstrip("\n") if done.returncode == 0 else None
 
 
 def key(*keys):
@@ -69,7 +87,7 @@ class Speech:
         with self._lock:
             return len(self.phrases)
 
-    def wait_for(self, pattern, since, seconds=30.0, what=None):
+    def wait_for(self, pattern, since, seconds=WAIT, what=None):
         """The index of the first phrase from `since` on that matches, or None."""
         deadline = time.monotonic() + seconds
         while True:
@@ -79,13 +97,22 @@ class Speech:
                 if re.search(pattern, phrases[index]):
                     return index
             if time.monotonic() > deadline:
-                check(False, "Orca said %s; heard instead: %r" % (what or repr(pattern), phrases[since:]))
+                check(False, "waited %d s for Orca to say %s; heard instead: %r"
+                      % (seconds, what or repr(pattern), phrases[since:]))
                 return None
             time.sleep(0.05)
 
-    def after(self, index, count=1):
-        with self._lock:
-            return self.phrases[index + 1:index + 1 + count] if index is not None else []
+    def after(self, index, count=1, seconds=WAIT):
+        """The `count` phrases after the one at index, once Orca has said them (or after `seconds`)."""
+        if index is None:
+            return []
+        deadline = time.monotonic() + seconds
+        while True:
+            with self._lock:
+                phrases = self.phrases[index + 1:index + 1 + count]
+            if len(phrases) == count or time.monotonic() > deadline:
+                return phrases
+            time.sleep(0.05)
 
 
 # Orca replaces any other Orca of the same user; never the user's own screen reader.
@@ -98,7 +125,9 @@ if not re.search(r"^ja_JP\.utf8$", subprocess.run(["locale", "-a"], capture_outp
     print("FAIL the locale ja_JP.UTF-8 is missing (scripts/setup test generates it)")
     sys.exit(1)
 
-work = tempfile.TemporaryDirectory()
+# ctest's or the session's timeout stops the run with SIGTERM: clean up as on a failure.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+work = tempfile.TemporaryDirectory(prefix="baroalt-orca-")
 os.mkdir(os.path.join(work.name, "preferences"))
 master, terminal = os.openpty()
 tty.setraw(terminal)
@@ -113,12 +142,15 @@ orca = subprocess.Popen(
              SPEECHD_ADDRESS="unix_socket:" + os.path.join(work.name, "speechd.sock")),
     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-check(speech.listening.wait(60), "Orca starts")
-
-app = subprocess.Popen([os.environ["BAROALT"]], env=dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="ja_JP.UTF-8"),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+app = None
 try:
-    speech.wait_for(r"^高度・気圧計算 dialog", 0, 60, "the window's title")
+    if not check(speech.listening.wait(WAIT), "waited %d s for Orca to listen to the accessibility bus" % WAIT):
+        sys.exit(1)
+    app = subprocess.Popen([os.environ["BAROALT"]], env=dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="ja_JP.UTF-8"),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not (wait_until(lambda: active_window() == "高度・気圧計算", "the window to be active")
+            and speech.wait_for(r"^高度・気圧計算 dialog", 0, what="the window's title") is not None):
+        sys.exit(1)
 
     def focus(keys, name):
         """Moves the focus and returns the phrase that names the control."""
@@ -130,7 +162,7 @@ try:
     def field_value(keys, name, value):
         at = focus(keys, name + " ")
         check(speech.after(at) == [value + " selected."],
-              "focusing %s speaks its whole value %r: %r" % (name, value, speech.after(at, 2)))
+              "focusing %s speaks its whole value %r: %r" % (name, value, speech.after(at, 2, 0)))
 
 
     def computed(keys, result):
@@ -147,6 +179,7 @@ try:
         for message in messages:
             message, field = message if isinstance(message, tuple) else (message, None)
             heard = message + " " + field + "の欄" if field else message
+            wait_until(lambda: active_window() == "baroalt", "the error box %r to be shown and active" % (message,))
             at = speech.wait_for(r"^alert ", since, what="an error box")
             # Orca ends a phrase that has no full stop with one.
             check(speech.after(at) in ([heard], [heard + "."]), "the box's message %r after its title: %r"
@@ -154,7 +187,12 @@ try:
             # "push button" in Orca 43, "button" in Orca 48.
             speech.wait_for(r"^OK (push )?button", since, what="the box's OK button")
             since = speech.mark()
+            # Once the box's own window has gone, the next key is the next box's or the window's.
+            box = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
             key("Return")
+            wait_until(lambda: subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
+                                              text=True).stdout.strip() != box, "the box %r to close" % message)
+        wait_until(lambda: active_window() == "高度・気圧計算", "the window to be active again after the boxes")
 
 
     def error_box_back(keys, message, field):
@@ -162,7 +200,7 @@ try:
         since = speech.mark()
         error_boxes(keys, [(message, field)])
         speech.wait_for(r"^高度・気圧計算 dialog", since, what="the window again")
-        time.sleep(1)
+        settle()
 
 
     # Altitude to pressure: a result, the same again, and the same from the button.
@@ -275,8 +313,9 @@ try:
     # A field is never heard to lose its selection.
     check("Text unselected." not in speech.phrases, "no field says \"Text unselected.\"")
 finally:
-    app.terminate()
-    app.wait()
+    if app:
+        app.terminate()
+        app.wait()
     orca.terminate()
     try:
         orca.wait(10)

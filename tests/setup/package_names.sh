@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Which of a package's two names scripts/setup installs, decided from recorded
+# apt-cache answers, as a user without root is told (the printed install line).
+# The stand-in apt-cache writes a line at a time and takes its time after the
+# candidate, as apt-cache does, so that a reader that stops at the first match
+# kills it with SIGPIPE every time, not now and then.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+setup=$here/../../scripts/setup
+stand_ins=$(mktemp -d)
+trap 'rm -rf "$stand_ins"' EXIT
+
+cat >"$stand_ins/apt-cache" <<'EOF'
+#!/bin/sh
+# apt-cache policy NAME...: each known name's block of $ANSWERS.
+[ "$1" = policy ] || exit 100
+shift
+for name in "$@"; do
+  awk -v name="$name:" '/^#/ {next} /^[^ ]/ {inside = ($0 == name)} inside' "$ANSWERS" |
+    while IFS= read -r line; do
+      printf '%s\n' "$line"
+      case $line in "  Candidate: "*) sleep 0.05 ;; esac
+    done
+done
+EOF
+cat >"$stand_ins/dpkg-query" <<'EOF'
+#!/bin/sh
+# dpkg-query -W -f=FORMAT NAME: installed when NAME is in $INSTALLED.
+case " $INSTALLED " in
+  *" $3 "*) echo "install ok installed" ;;
+  *) echo "dpkg-query: no packages found matching $3" >&2; exit 1 ;;
+esac
+EOF
+printf '#!/bin/sh\nprintf "C\\nC.utf8\\nen_US.utf8\\nPOSIX\\n"\n' >"$stand_ins/locale"
+printf '#!/bin/sh\necho 1000\n' >"$stand_ins/id"
+printf '#!/bin/sh\nexit 0\n' >"$stand_ins/sudo"
+chmod +x "$stand_ins"/*
+
+run_packages="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic qt6-translations-l10n dpkg-dev file"
+failures=0
+# answers | installed besides the run packages | names the line must have | names it must not have
+while IFS='|' read -r answers installed wanted unwanted; do
+  status=0
+  output=$(ANSWERS=$here/$answers INSTALLED="$run_packages $installed" PATH="$stand_ins:$PATH" \
+    bash "$setup" test 2>&1) || status=$?
+  line=$(sed -n "s/^  sudo sh -c '\(.*\)'$/\1/p" <<<"$output")
+  echo "$answers, installed: ${installed:-none}: $line"
+  [[ $status -eq 1 ]] || { echo "FAIL $answers: exit status $status: $output"; failures=$((failures + 1)); }
+  words=" $(sed 's/ && / /g' <<<"$line") "
+  for name in $wanted localedef ja_JP.UTF-8 lintian orca; do
+    [[ $words == *" $name "* ]] || { echo "FAIL $answers: $name missing"; failures=$((failures + 1)); }
+  done
+  for name in $unwanted g++ qt6-base-dev en_US.UTF-8; do
+    [[ $words != *" $name "* ]] || { echo "FAIL $answers: $name there"; failures=$((failures + 1)); }
+  done
+done <<'CASES'
+bookworm-policy.txt||libclang-rt-dev qemu-user|libclang-rt-14-dev qemu-user-static
+second-names-only-policy.txt||libclang-rt-14-dev qemu-user-static|libclang-rt-dev qemu-user
+second-names-only-policy.txt|libclang-rt-dev qemu-user||libclang-rt-14-dev qemu-user-static libclang-rt-dev qemu-user
+bookworm-policy.txt|libclang-rt-14-dev|qemu-user|libclang-rt-dev libclang-rt-14-dev qemu-user-static
+CASES
+[[ $failures -eq 0 ]] && echo "setup package names: passed"
