@@ -195,6 +195,17 @@ try:
         wait_until(lambda: active_window() == "高度・気圧計算", "the window to be active again after the boxes")
 
 
+    def settle(quiet=0.8, seconds=10.0):
+        """Until Orca has said nothing new for a while."""
+        deadline = time.monotonic() + seconds
+        heard = speech.mark()
+        quiet_since = time.monotonic()
+        while time.monotonic() < deadline and time.monotonic() - quiet_since < quiet:
+            time.sleep(0.05)
+            if speech.mark() != heard:
+                heard, quiet_since = speech.mark(), time.monotonic()
+
+
     def error_box_back(keys, message, field):
         """An error box as error_boxes hears it, then the window again."""
         since = speech.mark()
@@ -230,16 +241,6 @@ try:
     for result, times in ((r"気圧 718\.2 hPa", 3), (r"海抜 \d+ m", 1)):
         heard = [phrase for phrase in speech.phrases if re.search(result, phrase)]
         check(len(heard) == times, "%s spoken %d times: %r" % (result, times, heard))
-
-    def settle(quiet=0.8, seconds=10.0):
-        """Until Orca has said nothing new for a while."""
-        deadline = time.monotonic() + seconds
-        heard = speech.mark()
-        quiet_since = time.monotonic()
-        while time.monotonic() < deadline and time.monotonic() - quiet_since < quiet:
-            time.sleep(0.05)
-            if speech.mark() != heard:
-                heard, quiet_since = speech.mark(), time.monotonic()
 
     def one_phrase(keys, name, value, unit):
         """The focus on a field is heard once: its caption, its whole value and
