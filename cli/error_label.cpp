@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "error_label.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 namespace baroalt::cli {
 
@@ -10,9 +11,15 @@ void Complain(Output& output, Label label, std::string_view text) {
     output.Message({}, text);
     return;
   }
+  // Without printf, whose parsing of its format costs as much as the rest of a bad line.
   char prefix[48];
-  const int length = std::snprintf(prefix, sizeof prefix, "%s %llu: ", label.kind, label.number);
-  output.Message(std::string_view(prefix, static_cast<std::size_t>(length)), text);
+  const std::size_t kind = std::strlen(label.kind);
+  std::memcpy(prefix, label.kind, kind);
+  prefix[kind] = ' ';
+  char* end = std::to_chars(prefix + kind + 1, prefix + sizeof prefix - 2, label.number).ptr;
+  *end++ = ':';
+  *end++ = ' ';
+  output.Message(std::string_view(prefix, static_cast<std::size_t>(end - prefix)), text);
 }
 
 }  // namespace baroalt::cli

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "baroalt/core/utf8.h"
 
@@ -27,11 +29,12 @@ constexpr char32_t kInvisible[][2] = {
 };
 
 bool Invisible(char32_t c) {
-  for (const auto& range : kInvisible) {
-    if (c < range[0]) return false;
-    if (c <= range[1]) return true;
-  }
-  return false;
+  // The widest gap holds the scripts of the messages themselves: asked first.
+  if (c > 0x206F && c < 0xFEFF) return false;
+  // The first range that ends at or after c: c is in it or in no range.
+  const auto* range = std::lower_bound(std::begin(kInvisible), std::end(kInvisible), c,
+                                       [](const auto& r, char32_t value) { return r[1] < value; });
+  return range != std::end(kInvisible) && c >= (*range)[0];
 }
 
 // The length of the UTF-8 character at the start of `text` that a terminal
@@ -60,19 +63,26 @@ bool SamePlace(std::FILE* a, std::FILE* b) {
 
 void AppendEscaped(std::string& message, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  while (!text.empty()) {
-    const std::size_t length = PrintableLength(text);
-    if (length == 1 && text[0] == '\\') {
+  // Shown characters are appended a run at a time: a message is mostly them.
+  std::size_t run = 0;
+  while (run < text.size()) {
+    const std::size_t length = PrintableLength(text.substr(run));
+    if (length > 0 && text[run] != '\\') {
+      run += length;
+      continue;
+    }
+    message.append(text.data(), run);
+    if (length > 0) {
       message += "\\\\";
-    } else if (length > 0) {
-      message.append(text.data(), length);
     } else {
-      const auto byte = static_cast<unsigned char>(text[0]);
+      const auto byte = static_cast<unsigned char>(text[run]);
       const char escaped[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
       message.append(escaped, sizeof escaped);
     }
-    text.remove_prefix(length > 0 ? length : 1);
+    text.remove_prefix(run + 1);
+    run = 0;
   }
+  message.append(text.data(), run);
 }
 
 Output::Output(std::FILE* out, std::FILE* err)
