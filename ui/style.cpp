@@ -60,6 +60,15 @@ void DrawFrame(QPainter* painter, const QRect& rect, const QColor& colour, int w
   for (const QRect& part : frame) painter->fillRect(part, colour);
 }
 
+// The ring round a focused control, else its edge.
+void DrawRingOrEdge(QPainter* painter, const QStyleOption& option) {
+  if (option.state & QStyle::State_HasFocus) {
+    DrawFrame(painter, option.rect, RingColour(option.palette), kRingWidth);
+  } else {
+    DrawFrame(painter, option.rect, EdgeColour(option.palette), 1);
+  }
+}
+
 class ShownStyle final : public QProxyStyle {
  public:
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -79,11 +88,7 @@ class ShownStyle final : public QProxyStyle {
         return;
       case PE_FrameLineEdit:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if (option->state & State_HasFocus) {
-          DrawFrame(painter, option->rect, RingColour(option->palette), kRingWidth);
-        } else {
-          DrawFrame(painter, option->rect, EdgeColour(option->palette), 1);
-        }
+        DrawRingOrEdge(painter, *option);
         return;
       default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -95,11 +100,7 @@ class ShownStyle final : public QProxyStyle {
     if (element == CE_PushButton) {
       // The base style's own focus only after a Tab; the ring whenever focused.
       QProxyStyle::drawControl(element, option, painter, widget);
-      if (option->state & State_HasFocus) {
-        DrawFrame(painter, option->rect, RingColour(option->palette), kRingWidth);
-      } else {
-        DrawFrame(painter, option->rect, EdgeColour(option->palette), 1);
-      }
+      DrawRingOrEdge(painter, *option);
       return;
     }
     if (element == CE_CheckBox || element == CE_RadioButton) {
