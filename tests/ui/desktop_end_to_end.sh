@@ -44,7 +44,7 @@ cleanup() {
 cleanup
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
-mkdir -p "$session/tmp" "$session/runtime"
+mkdir -p "$session/tmp" "$session/runtime" "$session/cache"
 chmod 700 "$session/runtime"
 # The session bus listens in the session's folder, not in /tmp.
 sed "s|<listen>[^<]*</listen>|<listen>unix:dir=$session/runtime</listen>|" /usr/share/dbus-1/session.conf \
@@ -52,7 +52,8 @@ sed "s|<listen>[^<]*</listen>|<listen>unix:dir=$session/runtime</listen>|" /usr/
 
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 seconds=${BAROALT_DESKTOP_SECONDS:-240}
-TMPDIR=$session/tmp XDG_RUNTIME_DIR=$session/runtime timeout -k 10 "$seconds" \
+# openbox's log and Orca's caches too, not in the user's home.
+TMPDIR=$session/tmp XDG_RUNTIME_DIR=$session/runtime XDG_CACHE_HOME=$session/cache timeout -k 10 "$seconds" \
   xvfb-run -a -s "-screen 0 1280x800x24" \
   dbus-run-session --config-file="$session/session-bus.conf" -- bash "$(dirname "$0")/desktop_session.sh" "$check"
 status=$?
