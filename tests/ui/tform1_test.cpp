@@ -186,8 +186,11 @@ class TForm1Test : public QObject {
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    // Once it has the focus, where the user's keys go (a second at most).
-    if (!box->focusWidget() && ++unfocusedTicks_ < 200) return;
+    // Once it has the focus, where the user's keys go (a second at most). With
+    // no window manager here, the box is made active as one would (Qt 6.8's
+    // offscreen platform leaves it inactive, so nothing in it shows focus).
+    if (!box->isActiveWindow()) box->activateWindow();
+    if ((!box->focusWidget() || !box->isActiveWindow()) && ++unfocusedTicks_ < 200) return;
     unfocusedTicks_ = 0;
     // Keys go where the user's would: to the focused OK button first.
     QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
