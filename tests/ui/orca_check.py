@@ -333,8 +333,11 @@ try:
     else:
         check(len(captions) == 1, "the mode group's caption spoken once: %r" % captions)
 
-    # A field is never heard to lose its selection.
-    check("Text unselected." not in speech.phrases, "no field says \"Text unselected.\"")
+    # A field is never heard to lose its selection: on leaving it, one_phrase
+    # checks that for Orca 48 too, which also says it as typing replaces a
+    # selected value (an edit, rightly heard as one).
+    if not speech.newer_orca:
+        check("Text unselected." not in speech.phrases, "no field says \"Text unselected.\"")
 finally:
     if app:
         app.terminate()
