@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.\n";
 
+// What a line over the limit is told, in plain and field mode alike.
+std::string TooLong() { return "line longer than " + std::to_string(kMaxLine) + " bytes"; }
+
 // Every line of the input as the input field's text; numbers the lines on
 // from `lineNumber`. False when any failed.
 bool ComputeLines(Session& session, LineReader& reader, unsigned long long& lineNumber) {
@@ -29,7 +32,7 @@ bool ComputeLines(Session& session, LineReader& reader, unsigned long long& line
   while (reader.Next(line, tooLong)) {
     const Label label{"line", ++lineNumber};
     if (tooLong) {
-      session.Fail(label, "line longer than " + std::to_string(kMaxLine) + " bytes");
+      session.Fail(label, TooLong());
       allComputed = false;
     } else if (!session.Compute(&line, label, true)) {
       allComputed = false;
@@ -72,7 +75,7 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
     before += delimiter;
     session.Frame(before, end);
     if (tooLong) {
-      session.Fail(label, "line longer than " + std::to_string(kMaxLine) + " bytes");
+      session.Fail(label, TooLong());
       allComputed = false;
       continue;
     }
