@@ -9,8 +9,7 @@
 namespace baroalt {
 
 namespace {
-constexpr double kKelvin = 273.15;
-constexpr double kDefaultSeaLevelKelvin = 15.0 + kKelvin;
+constexpr double kDefaultSeaLevelKelvin = kDefaultSeaLevelTemp + kKelvin;
 
 // Leaves the floating-point flags as it found them, whatever the work in its
 // scope raised. Where the model's faults are in the x87 status word, the

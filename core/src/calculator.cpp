@@ -16,8 +16,6 @@ namespace baroalt {
 
 namespace {
 constexpr double kDefaultSeaLevelPressure = 1013.25;
-constexpr double kDefaultSeaLevelTemp = 15.0;
-constexpr double kKelvin = 273.15;
 constexpr double kTolerance = 0.1;
 
 // (T0 + lapse * h) / T0 with T0 = seaLevelTemp + 273.15, where long double is
