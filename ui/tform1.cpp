@@ -112,9 +112,8 @@ void TForm1::CheckBox2Click() {
   AnnounceAvailability(ui_->Edit2);
 }
 
-// A screen reader says only the box's new state; the field it enables or
-// disables is told by name.
-// After the box's new state, which a reader tells first.
+// A screen reader says only the box's new state: the field it enables or
+// disables is told by name, queued so that it comes after that state.
 void TForm1::AnnounceAvailability(const QLineEdit* field) {
   const QString text =
       field->accessibleName() + (field->isEnabled() ? QStringLiteral(" 利用可能") : QStringLiteral(" 利用不可"));
