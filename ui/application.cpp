@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/ui/application.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,10 +56,29 @@ class MessageBox final : public QMessageBox {
     // Screen readers read an alert's showing labels, or else its description;
     // the label is hidden for the view.
     setAccessibleDescription(heard.isEmpty() ? text : text + QLatin1Char(' ') + heard);
+    for (QAbstractButton* each : buttons()) each->installEventFilter(this);
   }
 
  protected:
+  // Enter and Escape close the box as they are released, not pressed. A box
+  // that closed on the press would leave the release to whatever comes next:
+  // Orca 43 takes a key's window as the one active then, and when that is the
+  // next box, it never announces it (only its OK button is heard). A key held
+  // down, or one pressed before the box opened, closes nothing.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        HoldClosingKey(watched, static_cast<QKeyEvent*>(event))) {
+      return true;
+    }
+    return QMessageBox::eventFilter(watched, event);
+  }
+
+  void keyReleaseEvent(QKeyEvent* event) override {
+    if (!HoldClosingKey(this, event)) QMessageBox::keyReleaseEvent(event);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
+    if (HoldClosingKey(this, event)) return;
     if (event->matches(QKeySequence::Copy)) {
       QGuiApplication::clipboard()->setText(text());
       event->accept();
@@ -108,6 +128,29 @@ class MessageBox final : public QMessageBox {
     view_ = view;
   }
 
+  static bool ClosesTheBox(const QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier &&
+           (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape);
+  }
+
+  // Takes a closing key's press and, on its release, hands the press on to
+  // `target` as Qt would have delivered it.
+  bool HoldClosingKey(QObject* target, QKeyEvent* event) {
+    if (replaying_ || !ClosesTheBox(event)) return false;
+    if (event->type() == QEvent::KeyPress) {
+      if (!event->isAutoRepeat()) heldKey_ = event->key();
+    } else if (!event->isAutoRepeat() && event->key() == heldKey_) {
+      heldKey_ = 0;
+      QKeyEvent press(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
+      replaying_ = true;
+      QCoreApplication::sendEvent(target, &press);
+      replaying_ = false;
+    }
+    event->accept();
+    return true;
+  }
+
   bool ScrollView(const QKeyEvent* event) {
     QScrollBar* bar = view_->verticalScrollBar();
     const bool control = event->modifiers() == Qt::ControlModifier;
@@ -126,6 +169,8 @@ class MessageBox final : public QMessageBox {
   }
 
   QTextEdit* view_ = nullptr;
+  int heldKey_ = 0;
+  bool replaying_ = false;
 };
 
 // An application-modal box with no owner; the window that was active gets the

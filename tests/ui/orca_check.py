@@ -45,6 +45,11 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
 
 
+def hold_key(name, seconds=0.15):
+    """A key as a person presses it: released a moment later, not at once."""
+    subprocess.run(["xdotool", "keydown", name, "sleep", str(seconds), "keyup", name], check=True)
+
+
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "50", "--", text], check=True)
 
@@ -60,6 +65,10 @@ class Speech:
         self._terminal = terminal
         self._copy = copy
         self.listening = threading.Event()  # Orca listens to the accessibility bus
+        # Events Orca has queued, taken from its queue, begun and finished
+        # presenting, and when it last wrote anything.
+        self._queued = self._dequeued = self._begun = self._finished = 0
+        self._last_line = time.monotonic()
         self.newer_orca = False  # Orca 48 rather than 43, from its start line
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -76,6 +85,7 @@ class Speech:
                 self._copy.write(data)
             *lines, rest = (rest + data).split(b"\n")
             for line in lines:
+                self._count(line)
                 # Orca 43 (Debian 12), then Orca 48 (Debian 13).
                 started = re.search(rb"ORCA: Starting (ATSPI registry|Atspi main event loop)", line)
                 if started:
@@ -85,6 +95,28 @@ class Speech:
                 if match:
                     with self._lock:
                         self.phrases.append(match.group(1))
+
+    def _count(self, line):
+        # The same lines in Orca 43 and 48: "EVENT MANAGER: Queueing ..." and
+        # "... Dequeued ...", then each event or key presented between a
+        # "vvvvv" and a "^^^^^" line.
+        with self._lock:
+            self._last_line = time.monotonic()
+            if line.startswith(b"vvvvv "):
+                self._begun += 1
+            elif line.startswith(b"^^^^^ "):
+                self._finished += 1
+            elif b"EVENT MANAGER: Queueing " in line:
+                self._queued += 1
+            elif b"EVENT MANAGER: Dequeued " in line:
+                self._dequeued += 1
+
+    def idle_for(self):
+        """How long Orca has had nothing queued or in hand and written nothing (0 while busy)."""
+        with self._lock:
+            if self._queued != self._dequeued or self._begun != self._finished:
+                return 0.0
+            return time.monotonic() - self._last_line
 
     def mark(self):
         with self._lock:
@@ -192,28 +224,27 @@ try:
             since = speech.mark()
             # Once the box's own window has gone, the next key is the next box's or the window's.
             box = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
-            key("Return")
+            # Held as a person would: its release must not cost the next box its announcement.
+            hold_key("Return")
             wait_until(lambda: subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
                                               text=True).stdout.strip() != box, "the box %r to close" % message)
         wait_until(lambda: active_window() == "高度・気圧計算", "the window to be active again after the boxes")
 
 
-    def settle(quiet=0.8, seconds=10.0):
-        """Until Orca has said nothing new for a while."""
-        deadline = time.monotonic() + seconds
-        heard = speech.mark()
-        quiet_since = time.monotonic()
-        while time.monotonic() < deadline and time.monotonic() - quiet_since < quiet:
-            time.sleep(0.05)
-            if speech.mark() != heard:
-                heard, quiet_since = speech.mark(), time.monotonic()
+    def settle(quiet=0.8):
+        """Until Orca has presented every event it was told of and has heard
+        of nothing new for a while: a key pressed before that would overtake
+        what it is still saying, and change what it says."""
+        wait_until(lambda: speech.idle_for() >= quiet, "Orca to finish what it was saying")
 
 
-    def error_box_back(keys, message, field):
-        """An error box as error_boxes hears it, then the window again."""
+    def error_box_back(keys, message, field, back_to):
+        """An error box as error_boxes hears it, then the window again with the
+        focus on the control captioned `back_to`."""
         since = speech.mark()
         error_boxes(keys, [(message, field)])
-        speech.wait_for(r"^高度・気圧計算 dialog", since, what="the window again")
+        at = speech.wait_for(r"^高度・気圧計算 dialog", since, what="the window again")
+        speech.wait_for("^" + re.escape(back_to) + r"\b", at or since, what="the focus back on " + back_to)
         settle()
 
 
@@ -238,7 +269,7 @@ try:
     error_boxes(["Return"], ["pow: DOMAIN error", "不正な浮動小数点数演算命令."])
     field_value(["Tab"], "気圧", "850")
     type_text("abc")
-    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気圧")
+    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気圧", "気圧")
 
     # Once per computation: Orca has spoken all of the above in order by now.
     for result, times in ((r"気圧 718\.2 hPa", 3), (r"海抜 \d+ m", 1)):
@@ -290,23 +321,23 @@ try:
     type_text("abc")
     focus(["shift+Tab"], "気温を指定")
     toggled(["space"], "not checked", "気温", False)
-    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気温")
+    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気温", "気温を指定")
     toggled(["space"], "checked", "気温", True)
     one_phrase(["Tab"], "気温", "abc", "℃")
     type_text("1e400")
-    error_box_back(["Return"], "浮動小数点数のオーバーフロー.", "気温")
+    error_box_back(["Return"], "浮動小数点数のオーバーフロー.", "気温", "気温")
     key("ctrl+a")
     type_text("15")
     one_phrase(["Tab"], "気圧", "850", "hPa")
     type_text("5000")
-    error_box_back(["Return"], "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.", "気圧")
+    error_box_back(["Return"], "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.", "気圧", "気圧")
     key("ctrl+a")
     type_text("850")
     focus(["Tab"], "海面での気圧を指定")
     toggled(["space"], "checked", "海面での気圧", True)
     one_phrase(["Tab"], "海面での気圧", "1013.3", "hPa")
     type_text("x")
-    error_box_back(["Return"], "'x' は浮動小数点数ではありません.", "海面での気圧")
+    error_box_back(["Return"], "'x' は浮動小数点数ではありません.", "海面での気圧", "海面での気圧")
 
     # The field's menu, announced as it opens, its items as menu items.
     since = speech.mark()

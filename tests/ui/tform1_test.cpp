@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +53,7 @@ struct Box {
   double okRing;      // the focused OK button's edge against the box's face (weakest side)
   QColor okRingColour;
   QString description;  // what a screen reader reads as the box's text
+  bool closedOnRelease;  // the close key's press and a stray release left it open; its release closed it
 };
 
 QLineEdit* Edit(const char* name) { return Form1->findChild<QLineEdit*>(name); }
@@ -222,8 +224,17 @@ class TForm1Test : public QObject {
                    view && view->isVisible() ? view->toPlainText() : QString(), QGuiApplication::clipboard()->text(),
                    box->width() <= screen.width() && box->height() <= screen.height(),
                    box->windowHandle() && box->windowHandle()->transientParent() == Form1->windowHandle(), scrolls,
-                   keysScroll, okRing, okRingColour, box->accessibleDescription()});
-    QTest::keyClick(focus, closeKey_);
+                   keysScroll, okRing, okRingColour, box->accessibleDescription(), false});
+    // The release of a key pressed before the box opened (the Enter that
+    // computed), then the close key pressed, held and released.
+    QTest::keyRelease(focus, closeKey_);
+    const bool openAfterStrayRelease = box->isVisible();
+    QTest::keyPress(focus, closeKey_);
+    QKeyEvent repeated(QEvent::KeyPress, closeKey_, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(focus, &repeated);
+    const bool openWhileHeld = box->isVisible();
+    QTest::keyRelease(focus, closeKey_);
+    boxes_.last().closedOnRelease = openAfterStrayRelease && openWhileHeld && !box->isVisible();
     if (box->isVisible()) {
       qWarning() << "the box stayed open after" << closeKey_;
       box->button(QMessageBox::Ok)->click();
@@ -476,6 +487,7 @@ class TForm1Test : public QObject {
     QVERIFY(boxes[0].dependent);
     QCOMPARE(boxes[0].scrolls, scrolls);
     QCOMPARE(boxes[0].keysScroll, scrolls);
+    QVERIFY(boxes[0].closedOnRelease);
     QCOMPARE(Texts(), before);
     QCOMPARE(Form1->ItemIndex(), mode);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
@@ -499,6 +511,7 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QVERIFY(!boxes[0].hasParent);
     QVERIFY(boxes[0].dependent);
+    QVERIFY(boxes[0].closedOnRelease);
     QCOMPARE(Edit("Edit3")->text(), QStringLiteral("NAN"));
   }
 
@@ -507,7 +520,9 @@ class TForm1Test : public QObject {
     Edit("Edit1")->setText("abc");
     Compute();
     closeKey_ = Qt::Key_Return;
-    QCOMPARE(TakeBoxes().size(), 1);
+    const QList<Box> boxes = TakeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].closedOnRelease);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
   }
 
