@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QVariant>
@@ -143,6 +144,50 @@ class FieldAccessible final : public QAccessibleWidget,
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// An error box, whose text is also the alert's own text. Orca 48 reads an
+// alert's description unless it comes to the alert from nowhere (the box
+// before it has just closed), and then reads the alert's text; Orca 43 reads
+// the alert's text first. The text is the description, which says the
+// message and which field it is about.
+class AlertAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit AlertAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override { return QAccessibleWidget::text(kind); }
+
+  QString text(int startOffset, int endOffset) const override {
+    const QString said = Said();
+    const auto start = std::clamp<qsizetype>(startOffset, 0, said.size());
+    const auto end = std::clamp<qsizetype>(endOffset < 0 ? said.size() : endOffset, start, said.size());
+    return said.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Said().size()); }
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    const int count = characterCount();
+    *startOffset = offset < 0 || offset > count ? -1 : 0;
+    *endOffset = offset < 0 || offset > count ? -1 : count;
+    return {};
+  }
+  // Nothing in it to select, point at or move to.
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+
+ private:
+  QString Said() const { return widget()->accessibleDescription(); }
+};
+
 // A radio button as Qt's own interface gives it, but not labelled by its
 // group's caption: screen readers already say the group when the focus
 // enters it, and would say its caption twice.
@@ -273,6 +318,8 @@ class AnnouncerAccessible final : public QAccessibleObject {
 QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
   if (className == QLatin1String("QLineEdit")) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
+  } else if (className == QLatin1String("QMessageBox")) {
+    if (auto* box = qobject_cast<QMessageBox*>(object)) return new AlertAccessible(box);
   } else if (className == QLatin1String("QRadioButton")) {
     if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccessible(button);
   } else if (className == QLatin1String("QAction")) {
