@@ -53,8 +53,9 @@ class MessageBox final : public QMessageBox {
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
     ShowTextWrappedAnywhere(text);
-    // Screen readers read an alert's showing labels, or else its description;
-    // the label is hidden for the view.
+    // Screen readers read an alert's text or showing labels, or else its
+    // description; the label is hidden for the view, and the alert's text is
+    // this description (its accessible interface gives it).
     setAccessibleDescription(heard.isEmpty() ? text : text + QLatin1Char(' ') + heard);
     for (QAbstractButton* each : buttons()) each->installEventFilter(this);
   }
