@@ -54,6 +54,7 @@ struct Box {
   QColor okRingColour;
   QString description;  // what a screen reader reads as the box's text
   bool closedOnRelease;  // the close key's press and a stray release left it open; its release closed it
+  QString alertText;     // the box's own text as a screen reader reads it, if it has one
 };
 
 QLineEdit* Edit(const char* name) { return Form1->findChild<QLineEdit*>(name); }
@@ -170,6 +171,13 @@ double TextAgainstInside(const QImage& image, QColor* inside) {
   return strongest;
 }
 
+// What a screen reader gets as an alert's own text (Orca 48 reads it when it
+// skips the description).
+QString AlertText(QWidget* box) {
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+  return text ? text->text(0, text->characterCount()) : QString();
+}
+
 // The theme the window started with, as the test's command names it.
 QString ThemeName() { return qEnvironmentVariable("BAROALT_THEME_NAME", QStringLiteral("light")); }
 
@@ -224,7 +232,7 @@ class TForm1Test : public QObject {
                    view && view->isVisible() ? view->toPlainText() : QString(), QGuiApplication::clipboard()->text(),
                    box->width() <= screen.width() && box->height() <= screen.height(),
                    box->windowHandle() && box->windowHandle()->transientParent() == Form1->windowHandle(), scrolls,
-                   keysScroll, okRing, okRingColour, box->accessibleDescription(), false});
+                   keysScroll, okRing, okRingColour, box->accessibleDescription(), false, AlertText(box)});
     // The release of a key pressed before the box opened (the Enter that
     // computed), then the close key pressed, held and released.
     QTest::keyRelease(focus, closeKey_);
@@ -482,6 +490,7 @@ class TForm1Test : public QObject {
     QVERIFY(boxes[0].proportionalFont);  // the window's font, not a fixed-pitch fallback
     QCOMPARE(boxes[0].shown, message);
     QCOMPARE(boxes[0].description, about.isEmpty() ? message : message + " " + about + "の欄");
+    QCOMPARE(boxes[0].alertText, boxes[0].description);
     QCOMPARE(boxes[0].copied, message);
     QVERIFY(boxes[0].withinScreen);
     QVERIFY(boxes[0].dependent);
