@@ -26,6 +26,14 @@ QWidget* ControllerOf(const QWidget* field) {
   return qobject_cast<QWidget*>(field->property(kControllerProperty).value<QObject*>());
 }
 
+// A text without attributes as one run: the whole text, for any offset in it.
+QString OneRun(int offset, int count, int* startOffset, int* endOffset) {
+  const bool inside = offset >= 0 && offset <= count;
+  *startOffset = inside ? 0 : -1;
+  *endOffset = inside ? count : -1;
+  return {};
+}
+
 // A line edit as screen readers read it. Qt's own answers the text-attribute
 // query with an empty run (Qt 6.4), and a reader that clips the line by that
 // run drops the value's last character: "3000" is heard as "300". Here the
@@ -118,14 +126,7 @@ class FieldAccessible final : public QAccessibleWidget,
     Edit()->setCursorPosition(startIndex);
   }
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-      *startOffset = *endOffset = -1;
-    } else {
-      *startOffset = 0;
-      *endOffset = count;
-    }
-    return {};
+    return OneRun(offset, characterCount(), startOffset, endOffset);
   }
 
   // Editing, as the user could: never a read-only or disabled field.
@@ -167,10 +168,7 @@ class AlertAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   }
   int characterCount() const override { return static_cast<int>(Said().size()); }
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    const int count = characterCount();
-    *startOffset = offset < 0 || offset > count ? -1 : 0;
-    *endOffset = offset < 0 || offset > count ? -1 : count;
-    return {};
+    return OneRun(offset, characterCount(), startOffset, endOffset);
   }
   // Nothing in it to select, point at or move to.
   void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
