@@ -186,9 +186,50 @@ class AlertAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   QString Said() const { return widget()->accessibleDescription(); }
 };
 
-// A radio button as Qt's own interface gives it, but not labelled by its
-// group's caption: screen readers already say the group when the focus
-// enters it, and would say its caption twice.
+// A group box named by its caption. Its radio buttons sit in one nameless
+// holder, and the group is said to be labelled by that holder: Orca 48 then
+// takes the group for layout and says the caption once, as the buttons' group,
+// rather than also as a panel entered (Qt cannot tell it that the buttons are
+// one group). Orca 43 takes no such group for layout and says it as the panel.
+class GroupAccessible final : public QAccessibleWidget {
+ public:
+  explicit GroupAccessible(QGroupBox* group) : QAccessibleWidget(group, QAccessible::Grouping) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      return QString(static_cast<QGroupBox*>(widget())->title()).remove(QLatin1Char('&'));
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    const QWidgetList inside = widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : inside) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
+      if (!iface) continue;
+      if (match & QAccessible::Labelled) relations.append({iface, QAccessible::Labelled});
+      if ((match & QAccessible::Label) && inside.size() == 1 && iface->role() == QAccessible::Client) {
+        relations.append({iface, QAccessible::Label});
+      }
+    }
+    return relations;
+  }
+};
+
+// A plain holder inside a group box, without a name. Qt would name it by the
+// group's caption, and screen readers would then take the group, which has one
+// child of its own name, for layout and never say its caption.
+class HolderAccessible final : public QAccessibleWidget {
+ public:
+  explicit HolderAccessible(QWidget* holder) : QAccessibleWidget(holder, QAccessible::Client) {}
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(kind);
+  }
+};
+
+// A radio button as Qt's own interface gives it, checkable and pressable.
 class RadioAccessible final : public QAccessibleWidget {
  public:
   explicit RadioAccessible(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {
@@ -208,16 +249,6 @@ class RadioAccessible final : public QAccessibleWidget {
     state.checkable = true;
     state.checked = Button()->isChecked();
     return state;
-  }
-
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match = QAccessible::AllRelations) const override {
-    auto relations = QAccessibleWidget::relations(match);
-    relations.removeIf([this](const QPair<QAccessibleInterface*, QAccessible::Relation>& relation) {
-      return relation.second == QAccessible::Label && relation.first->object() == widget()->parentWidget() &&
-             qobject_cast<QGroupBox*>(widget()->parentWidget());
-    });
-    return relations;
   }
 
   QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
@@ -318,6 +349,13 @@ QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
   } else if (className == QLatin1String("QMessageBox")) {
     if (auto* box = qobject_cast<QMessageBox*>(object)) return new AlertAccessible(box);
+  } else if (className == QLatin1String("QWidget")) {
+    auto* holder = qobject_cast<QWidget*>(object);
+    if (holder && !holder->isWindow() && qobject_cast<QGroupBox*>(holder->parentWidget())) {
+      return new HolderAccessible(holder);
+    }
+  } else if (className == QLatin1String("QGroupBox")) {
+    if (auto* group = qobject_cast<QGroupBox*>(object)) return new GroupAccessible(group);
   } else if (className == QLatin1String("QRadioButton")) {
     if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccessible(button);
   } else if (className == QLatin1String("QAction")) {

@@ -78,9 +78,11 @@ void TForm1::ArrangeRadioGroup() {
   group->ensurePolished();
   const QList<QRadioButton*> items = {ui_->RadioGroup1Item0, ui_->RadioGroup1Item1};
   const QRect inside = group->contentsRect();
+  // Their holder spans the group's width so that they sit where they would without it.
+  ui_->RadioGroup1Items->setGeometry(0, inside.top(), group->width(), inside.height());
   const int rowHeight = inside.height() / static_cast<int>(items.size());
   for (int i = 0; i < items.size(); ++i) {
-    items[i]->setGeometry(left, inside.top() + i * rowHeight, group->width() - left - 2, rowHeight);
+    items[i]->setGeometry(left, i * rowHeight, group->width() - left - 2, rowHeight);
   }
 }
 

@@ -187,6 +187,14 @@ try:
             and speech.wait_for(r"^高度・気圧計算 dialog", 0, what="the window's title") is not None):
         sys.exit(1)
 
+    def mode_caption_once(since, when):
+        """The mode group's caption is said once before its focused item."""
+        at = speech.wait_for(r"radio button", since, what="the mode's item " + when)
+        captions = [phrase for phrase in speech.phrases[since:(at or since) + 1] if "計算モード" in phrase]
+        check(len(captions) == 1, "the mode group's caption spoken once %s: %r" % (when, captions))
+
+    mode_caption_once(0, "at start-up")
+
     def focus(keys, name):
         """Moves the focus and returns the phrase that names the control."""
         since = speech.mark()
@@ -355,14 +363,7 @@ try:
     # The mode group's caption once as the focus enters it.
     since = speech.mark()
     key("Tab", "Tab")
-    at = speech.wait_for(r"radio button", since, what="the mode's item")
-    captions = [phrase for phrase in speech.phrases[since:(at or since) + 1] if "計算モード" in phrase]
-    if len(captions) == 2 and speech.newer_orca:
-        # Orca 48 names the group it enters as well as the radio buttons' group:
-        # not mended yet, and said rather than failed so that the rest still counts.
-        print("KNOWN Orca 48 says the mode group's caption twice: %r" % captions)
-    else:
-        check(len(captions) == 1, "the mode group's caption spoken once: %r" % captions)
+    mode_caption_once(since, "as the focus enters the group")
 
     # A field is never heard to lose its selection: on leaving it, one_phrase
     # checks that for Orca 48 too, which also says it as typing replaces a

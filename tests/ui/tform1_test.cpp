@@ -335,11 +335,15 @@ class TForm1Test : public QObject {
     QCOMPARE(Radio(0)->text(), QStringLiteral("海抜から気圧"));
     QCOMPARE(Radio(1)->text(), QStringLiteral("気圧から海抜"));
     // The two items share the group's inside below its caption, one above the other.
-    const QRect inside = Form1->findChild<QGroupBox*>("RadioGroup1")->contentsRect();
-    QCOMPARE(Radio(0)->x(), Radio(1)->x());
-    QCOMPARE(Radio(0)->y(), inside.top());
-    QCOMPARE(Radio(1)->y() - Radio(0)->y(), Radio(0)->height());
-    QVERIFY(Radio(1)->geometry().bottom() <= inside.bottom());
+    auto* group = Form1->findChild<QGroupBox*>("RadioGroup1");
+    const QRect inside = group->contentsRect();
+    const QRect first(Radio(0)->mapTo(group, QPoint()), Radio(0)->size());
+    const QRect second(Radio(1)->mapTo(group, QPoint()), Radio(1)->size());
+    QCOMPARE(first.x(), second.x());
+    QCOMPARE(first.y(), inside.top());
+    QCOMPARE(second.y() - first.y(), first.height());
+    QVERIFY(second.bottom() <= inside.bottom());
+    QVERIFY(second.right() < group->width());
   }
 
   void nothingClipped() {
@@ -640,16 +644,28 @@ class TForm1Test : public QObject {
         QCOMPARE(bool(field->state().disabled), !enabled);
       }
     }
-    // A mode is not labelled by the group's caption, which the group says already.
+    // The mode group as screen readers find it: the caption is the group's name
+    // only. Its one child, a nameless holder of the two modes, labels it, so Orca
+    // 48 takes the group for layout and says the caption once, as the modes' group.
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(Form1->findChild<QGroupBox*>("RadioGroup1"));
+    QCOMPARE(group->role(), QAccessible::Grouping);
+    QCOMPARE(group->text(QAccessible::Name), QStringLiteral("計算モード"));
+    QCOMPARE(group->childCount(), 1);
+    QAccessibleInterface* holder = group->child(0);
+    QCOMPARE(holder->role(), QAccessible::Client);
+    QCOMPARE(holder->text(QAccessible::Name), QString());
+    QList<QAccessibleInterface*> labels;
+    for (const auto& relation : group->relations(QAccessible::Label)) labels << relation.first;
+    QCOMPARE(labels, QList<QAccessibleInterface*>{holder});
+    QCOMPARE(holder->childCount(), 2);
     for (int mode : {0, 1}) {
       QAccessibleInterface* item = QAccessible::queryAccessibleInterface(Radio(mode));
+      QCOMPARE(holder->child(mode), item);
       QCOMPARE(item->role(), QAccessible::RadioButton);
       QCOMPARE(item->text(QAccessible::Name), Radio(mode)->text());
       QCOMPARE(bool(item->state().checked), Radio(mode)->isChecked());
       QVERIFY(item->relations(QAccessible::Label).isEmpty());
     }
-    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->findChild<QGroupBox*>("RadioGroup1"))->text(QAccessible::Name),
-             QStringLiteral("計算モード"));
     // A field's menu: each item's shortcut is its shortcut, not the end of its name.
     Edit("Edit1")->setFocus();
     QTest::keyClick(Edit("Edit1"), Qt::Key_F10, Qt::ShiftModifier);
