@@ -170,16 +170,24 @@ copy = open(os.environ["ORCA_DEBUG_COPY"], "wb") if os.environ.get("ORCA_DEBUG_C
 speech = Speech(master, copy)
 # Fresh preferences, English messages, settings kept in memory (not in the
 # caller's desktop settings), and no speech server, so no sound: every phrase
-# is still logged as a SPEECH OUTPUT line.
+# is still logged as a SPEECH OUTPUT line. Not "--replace": it would end the
+# user's own Orca, and it leaves a two-second alarm whose handler writes to the
+# debug file and, landing amid another write there, makes Orca drop the event
+# it was presenting (a field's focus went unsaid).
 orca = subprocess.Popen(
-    ["orca", "-u", os.path.join(work.name, "preferences"), "--debug-file", os.ttyname(terminal), "-r"],
+    ["orca", "-u", os.path.join(work.name, "preferences"), "--debug-file", os.ttyname(terminal)],
     env=dict(os.environ, LC_ALL="C.UTF-8", GSETTINGS_BACKEND="memory", SPEECHD_CMD="/bin/false",
              SPEECHD_ADDRESS="unix_socket:" + os.path.join(work.name, "speechd.sock")),
     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 app = None
 try:
-    if not check(speech.listening.wait(WAIT), "waited %d s for Orca to listen to the accessibility bus" % WAIT):
+    if not speech.listening.wait(WAIT):
+        if orca.poll() is not None and subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                                      capture_output=True).returncode == 0:
+            print("An Orca of this user started meanwhile; it is left alone and this test is skipped.")
+            sys.exit(SKIPPED)
+        check(False, "waited %d s for Orca to listen to the accessibility bus" % WAIT)
         sys.exit(1)
     app = subprocess.Popen([os.environ["BAROALT"]], env=dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="ja_JP.UTF-8"),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
