@@ -26,6 +26,9 @@ QWidget* ControllerOf(const QWidget* field) {
   return qobject_cast<QWidget*>(field->property(kControllerProperty).value<QObject*>());
 }
 
+// A caption as said: without the marks of its keyboard mnemonic.
+QString WithoutMnemonic(const QString& caption) { return QString(caption).remove(QLatin1Char('&')); }
+
 // A text without attributes as one run: the whole text, for any offset in it.
 QString OneRun(int offset, int count, int* startOffset, int* endOffset) {
   const bool inside = offset >= 0 && offset <= count;
@@ -197,7 +200,7 @@ class GroupAccessible final : public QAccessibleWidget {
 
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-      return QString(static_cast<QGroupBox*>(widget())->title()).remove(QLatin1Char('&'));
+      return WithoutMnemonic(static_cast<QGroupBox*>(widget())->title());
     }
     return QAccessibleWidget::text(kind);
   }
@@ -239,7 +242,7 @@ class RadioAccessible final : public QAccessibleWidget {
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name) {
       const QString name = widget()->accessibleName();
-      return name.isEmpty() ? QString(Button()->text()).remove(QLatin1Char('&')) : name;
+      return name.isEmpty() ? WithoutMnemonic(Button()->text()) : name;
     }
     return QAccessibleWidget::text(kind);
   }
@@ -287,7 +290,7 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
 
   QString text(QAccessible::Text kind) const override {
     if (!isValid()) return {};
-    if (kind == QAccessible::Name) return QString(action_->text()).remove(QLatin1Char('&'));
+    if (kind == QAccessible::Name) return WithoutMnemonic(action_->text());
     if (kind == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
     return {};
   }

@@ -150,8 +150,12 @@ class Speech:
             time.sleep(0.05)
 
 
-# Orca replaces any other Orca of the same user; never the user's own screen reader.
-if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0:
+def users_orca_running():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0
+
+
+# Orca refuses to start beside another Orca of the same user: never the user's own screen reader.
+if users_orca_running():
     print("An Orca of this user is running; it is left alone and this test is skipped.")
     sys.exit(SKIPPED)
 
@@ -183,8 +187,7 @@ orca = subprocess.Popen(
 app = None
 try:
     if not speech.listening.wait(WAIT):
-        if orca.poll() is not None and subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                                                      capture_output=True).returncode == 0:
+        if orca.poll() is not None and users_orca_running():
             print("An Orca of this user started meanwhile; it is left alone and this test is skipped.")
             sys.exit(SKIPPED)
         check(False, "waited %d s for Orca to listen to the accessibility bus" % WAIT)
