@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: MIT
 """The window on a real X server under a window manager, as the window manager
-and a screen reader (over AT-SPI) see it. Run by desktop_session.sh."""
+and a screen reader (over AT-SPI) see it. Run by desktop_session.sh; it starts
+the window itself, once it listens."""
+import atexit
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 TITLE = "高度・気圧計算"
 failures = []
@@ -50,10 +53,52 @@ def on_notification(event):
         notifications.append(("shown", event.source.name))
 
 
-# Registered first of all: the window sends only the events someone listens
-# to, and learns of a new listener a moment later.
-pyatspi.Registry.registerEventListener(on_notification, "object:state-changed:showing",
-                                       "object:property-change:accessible-name")
+# The window sends only the events someone listens to. It asks the registry
+# for the listeners as it starts and only then subscribes to news of new ones:
+# a listener registered in between is never told anything. So the listener is
+# registered, and seen in the registry, before the window starts.
+EVENTS = ("object:state-changed:showing", "object:property-change:accessible-name")
+pyatspi.Registry.registerEventListener(on_notification, *EVENTS)
+
+
+def accessibility_bus():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+
+
+def registry_events(bus):
+    listeners = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                              "GetRegisteredEvents", None, GLib.VariantType("(a(ss))"),
+                              Gio.DBusCallFlags.NONE, -1).unpack()[0]
+    return {event for _, event in listeners}
+
+
+def spelt_alike(event):
+    """The registry may store an event as Object:StateChanged:Showing."""
+    return event.lower().replace("-", "")
+
+
+bus = accessibility_bus()
+if not wait_for(lambda: {spelt_alike(e) for e in EVENTS} <= {spelt_alike(e) for e in registry_events(bus)}):
+    print("FAIL waited 60 s for the registry to list the listener: %r" % (registry_events(bus),))
+    sys.exit(1)
+bus.close_sync()
+
+# ctest's or the session's timeout stops the run with SIGTERM: the window is stopped as on a failure.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+baroalt = subprocess.Popen([os.environ["BAROALT"]],
+                           env=dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                    LC_ALL="C.UTF-8"),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+@atexit.register
+def stop_window():
+    baroalt.terminate()
+    baroalt.wait()
 
 
 def x(*command):

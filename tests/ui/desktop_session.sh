@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Inside a fresh X server and session bus (see desktop_end_to_end.sh): a window
 # manager and the accessibility bus, then the checks named by the first
-# argument: "desktop" starts the window and checks it as the window manager and
-# the accessibility bus see it; "orca" starts the Orca screen reader and the
-# window itself, and listens to Orca.
+# argument: "desktop" checks the window as the window manager and the
+# accessibility bus see it; "orca" starts the Orca screen reader and listens to
+# it. Each starts the window itself once it listens to the accessibility bus.
 set -u
 here=$(dirname "$0")
 check=${1:-desktop}
@@ -45,10 +45,6 @@ wait_until "the window manager (openbox) to run" wm_runs
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
 wait_until "the accessibility bus (at-spi-bus-launcher) to answer" a11y_bus_runs
-if [[ $check == desktop ]]; then
-  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "${BAROALT:?}" >/dev/null 2>&1 &
-  pids+=($!)
-fi
 /usr/bin/python3 "$here/${check}_check.py" &
 pids+=($!)
 wait $!
