@@ -295,7 +295,7 @@ void TForm1::ShowFieldMenu(QLineEdit* field, const QPoint& at) {
 void TForm1::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) {
-    centring_ = true;
+    centringMovesLeft_ = 3;
     CentreOnScreen();
   }
 }
@@ -306,7 +306,7 @@ bool TForm1::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-      if (centring_) CentreOnScreen();
+      if (centringMovesLeft_ > 0) CentreOnScreen();
       break;
     case QEvent::ApplicationPaletteChange:
     case QEvent::PaletteChange:
@@ -328,14 +328,27 @@ void TForm1::PaintFace() {
   for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) SetEditColor(field, field == OutputEdit());
 }
 
+QPoint CentredFrameTopLeft(QSize size, QMargins frame, QRect screen) {
+  const QSize outer = size.grownBy(frame);
+  return {screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2};
+}
+
+bool IsWholeFrame(QMargins frame) {
+  return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+}
+
 void TForm1::CentreOnScreen() {
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  const QSize outer = size().grownBy(frame);
-  const QRect desktop = screen()->geometry();
-  const QPoint topLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
-                       desktop.y() + (desktop.height() - outer.height()) / 2);
-  if (frameGeometry().topLeft() != topLeft) move(topLeft);
-  // Framed: the place is final, and the user may move the window from here.
-  if (!frame.isNull()) centring_ = false;
+  const QMargins read = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QMargins frame = IsWholeFrame(read) ? read : QMargins();
+  // The client area is placed, not the frame: a frame's place goes through
+  // margins Qt may be reading again just then, and then lands on the client.
+  const QPoint at = CentredFrameTopLeft(size(), frame, screen()->geometry()) + QPoint(frame.left(), frame.top());
+  if (geometry().topLeft() != at) {
+    if (!frame.isNull()) --centringMovesLeft_;
+    setGeometry(QRect(at, size()));
+  } else if (!frame.isNull()) {
+    // Framed and centred: the place is final, and the user may move the window from here.
+    centringMovesLeft_ = 0;
+  }
 }
 

@@ -568,6 +568,29 @@ class TForm1Test : public QObject {
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
   }
 
+  // The window manager's frame, read as it is being built: the window is
+  // centred by the frame once it is whole, as if unframed until then.
+  void theFrameCentresOnceWhole_data() {
+    QTest::addColumn<QMargins>("read");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("frameTopLeft");
+    const QRect screen(0, 0, 1280, 800);
+    QTest::newRow("not framed yet") << QMargins() << screen << QPoint(493, 297);
+    QTest::newRow("a title bar and thin edges") << QMargins(1, 20, 1, 1) << screen << QPoint(492, 287);
+    // Read from a frame window not yet sized (seen under load): taken for
+    // the frame, it centred the window 146 px right and 102 px down.
+    QTest::newRow("half-built, negative") << QMargins(0, 0, -293, -204) << screen << QPoint(493, 297);
+    QTest::newRow("the second screen") << QMargins(1, 20, 1, 1) << QRect(1280, 0, 1920, 1080) << QPoint(1280 + 812, 427);
+  }
+
+  void theFrameCentresOnceWhole() {
+    QFETCH(QMargins, read);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, frameTopLeft);
+    const QMargins frame = IsWholeFrame(read) ? read : QMargins();
+    QCOMPARE(CentredFrameTopLeft(QSize(294, 205), frame, screen), frameTopLeft);
+  }
+
   void screenReadersHearNamesAndUnits() {
     const struct {
       const char* edit;

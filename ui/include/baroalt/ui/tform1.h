@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <memory>
 
 #include "baroalt/core/calculator.h"
@@ -11,7 +15,6 @@ class Announcer;
 class QButtonGroup;
 class QLineEdit;
 class QKeyEvent;
-class QPoint;
 class QShowEvent;
 
 namespace Ui {
@@ -71,10 +74,18 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   QButtonGroup* radioGroup_ = nullptr;
   Announcer* announcer_ = nullptr;
   baroalt::CalculationState state_;
-  // Until the window manager has framed the window, each move may still be
-  // its framing: centre again then, and only then.
-  bool centring_ = false;
+  // Until the window manager has framed the window and the frame sits centred,
+  // each move may still be its framing: centre again then. A few moves at most
+  // once the frame is known, should a window manager place it elsewhere.
+  int centringMovesLeft_ = 0;
 };
+
+// Where a window's frame goes to be centred on a screen: the window's size,
+// the frame's margins as last read, the screen's geometry.
+QPoint CentredFrameTopLeft(QSize size, QMargins frame, QRect screen);
+// Margins read while the window manager is still building its frame can come
+// out negative: only whole, non-empty margins are the frame.
+bool IsWholeFrame(QMargins frame);
 
 // The main form, as the application created it.
 extern TForm1* Form1;
