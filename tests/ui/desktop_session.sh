@@ -17,14 +17,14 @@ trap stop EXIT
 trap 'exit 143' TERM INT HUP
 
 # Polls a command until it succeeds, at most 60 s: a loaded machine is slow,
-# never wrong. On timeout, says what it waited for.
+# never wrong. On timeout, says what it waited for and fails.
 wait_until() {
   local what=$1 deadline=$((SECONDS + 60))
   shift
   until "$@" >/dev/null 2>&1; do
     if ((SECONDS >= deadline)); then
       echo "FAIL waited 60 s for $what"
-      exit 1
+      return 1
     fi
     sleep 0.1
   done
@@ -38,13 +38,33 @@ a11y_bus_runs() {
 }
 
 # The window manager first, as on a desktop, then the accessibility bus that
-# the window and Orca look up when they start.
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_until "the window manager (openbox) to run" wm_runs
+# the window and Orca look up when they start. The window manager is the
+# stage, not what is tested. Once in some hundreds of loaded runs it was not
+# running after 60 s, for a reason no one saw: should it end before it runs,
+# it is started once more, and what it said is shown in any case.
+wm_log=${TMPDIR:?}/openbox.log
+start_wm() {
+  openbox >"$wm_log" 2>&1 &
+  wm=$!
+  pids+=($wm)
+}
+wm_runs_or_ended() { wm_runs || ! kill -0 "$wm"; }
+for attempt in 1 2; do
+  start_wm
+  wait_until "the window manager (openbox) to run" wm_runs_or_ended || { sed 's/^/openbox: /' "$wm_log"; exit 1; }
+  wm_runs && break
+  wait "$wm"
+  echo "openbox ended with status $? before it ran. It said:"
+  sed 's/^/openbox: /' "$wm_log"
+  if ((attempt == 2)); then
+    echo "FAIL the window manager (openbox) ended twice before it ran"
+    exit 1
+  fi
+  echo "It is started once more."
+done
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
-wait_until "the accessibility bus (at-spi-bus-launcher) to answer" a11y_bus_runs
+wait_until "the accessibility bus (at-spi-bus-launcher) to answer" a11y_bus_runs || exit 1
 /usr/bin/python3 "$here/${check}_check.py" &
 pids+=($!)
 wait $!
