@@ -333,13 +333,13 @@ QPoint CentredFrameTopLeft(QSize size, QMargins frame, QRect screen) {
   return {screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2};
 }
 
-bool IsWholeFrame(QMargins frame) {
-  return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+QMargins WholeFrame(QMargins read) {
+  const bool whole = read.left() >= 0 && read.top() >= 0 && read.right() >= 0 && read.bottom() >= 0;
+  return whole ? read : QMargins();
 }
 
 void TForm1::CentreOnScreen() {
-  const QMargins read = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  const QMargins frame = IsWholeFrame(read) ? read : QMargins();
+  const QMargins frame = WholeFrame(windowHandle() ? windowHandle()->frameMargins() : QMargins());
   // The client area is placed, not the frame: a frame's place goes through
   // margins Qt may be reading again just then, and then lands on the client.
   const QPoint at = CentredFrameTopLeft(size(), frame, screen()->geometry()) + QPoint(frame.left(), frame.top());

@@ -587,8 +587,7 @@ class TForm1Test : public QObject {
     QFETCH(QMargins, read);
     QFETCH(QRect, screen);
     QFETCH(QPoint, frameTopLeft);
-    const QMargins frame = IsWholeFrame(read) ? read : QMargins();
-    QCOMPARE(CentredFrameTopLeft(QSize(294, 205), frame, screen), frameTopLeft);
+    QCOMPARE(CentredFrameTopLeft(QSize(294, 205), WholeFrame(read), screen), frameTopLeft);
   }
 
   void screenReadersHearNamesAndUnits() {

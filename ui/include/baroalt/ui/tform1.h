@@ -83,9 +83,9 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
 // Where a window's frame goes to be centred on a screen: the window's size,
 // the frame's margins as last read, the screen's geometry.
 QPoint CentredFrameTopLeft(QSize size, QMargins frame, QRect screen);
-// Margins read while the window manager is still building its frame can come
-// out negative: only whole, non-empty margins are the frame.
-bool IsWholeFrame(QMargins frame);
+// The frame's margins as read, or none: read while the window manager is still
+// building its frame, they can come out negative.
+QMargins WholeFrame(QMargins read);
 
 // The main form, as the application created it.
 extern TForm1* Form1;
