@@ -41,6 +41,8 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
       explainer_(separator),
       calculator_(fields_, state_, separator_, report_, request.explain ? &explainer_ : nullptr) {
   state_.StoreConstants();
+  // The run's texts stay as they are, but for those field mode takes from each line.
+  if (request.lineFields.temperature == 0 && request.lineFields.seaLevelPressure == 0) calculator_.FixSettings();
 }
 
 bool Session::Compute(const std::string* input, Label label, bool listed) {

@@ -86,6 +86,23 @@ bool Calculator::ReadAndStore(Field field, double& into) {
   return true;
 }
 
+inline bool Calculator::ReadSetting(Field field, double& into) {
+  if (fixed_) [[likely]] {
+    return Replay(field == Field::Temperature ? fixed_->temperature : fixed_->seaLevelPressure, into);
+  }
+  return ReadAndStore(field, into);
+}
+
+inline bool Calculator::Replay(const FixedRead& fixed, double& into) {
+  if (fixed.fault) [[unlikely]] {
+    // A store's fault cleared the flags where it was found.
+    if (fixed.fault->kind != FaultKind::NotANumber) ClearFaults();
+    return Fail(Fault(*fixed.fault));
+  }
+  into = fixed.value;
+  return true;
+}
+
 // Faults are sticky flags, so a check is needed only where a fault can first
 // appear and before anything that could raise a different one: the division
 // (0/0, x/0) before the power function may report, and each store. The sums
@@ -94,15 +111,19 @@ bool Calculator::ReadAndStore(Field field, double& into) {
 //
 // Inline, as is StoreSeaLevelTemp: split out for the sea-level pressure, they
 // add no call to the solver's evaluations.
-inline bool Calculator::ModelRatio(double h, double& ratio) {
-  double base = 0.0;
+inline bool Calculator::StoreBase(double h, double& base) {
   if constexpr (kWideLongDouble) {
     // T0 in kelvin, from the stored sea-level temperature.
     const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
-    if (!Keep((t0 + static_cast<long double>(state_.LapseRate) * h) / t0, base)) return false;
+    return Keep((t0 + static_cast<long double>(state_.LapseRate) * h) / t0, base);
   } else {
-    if (!Keep(NarrowBase(state_.SeaLevelTemp, state_.LapseRate, h), base)) return false;
+    return Keep(NarrowBase(state_.SeaLevelTemp, state_.LapseRate, h), base);
   }
+}
+
+inline bool Calculator::ModelRatio(double h, double& ratio) {
+  double base = 0.0;
+  if (!StoreBase(h, base)) return false;
   Note("base", base);
   ratio = Note("power", Power(base, Note("exponent", exponent_), report_));
   return true;
@@ -120,11 +141,13 @@ void Calculator::ReadSwitches() {
   temperatureGiven_ = fields_.TemperatureGiven();
 }
 
-inline bool Calculator::StoreSeaLevel(double h) {
+inline bool Calculator::StoreSeaLevel(double h) { return StoreSeaLevelPressure() && StoreSeaLevelTemp(h); }
+
+inline bool Calculator::StoreSeaLevelPressure() {
   double seaLevelPressure = kDefaultSeaLevelPressure;
-  if (seaLevelPressureGiven_ && !ReadAndStore(Field::SeaLevelPressure, seaLevelPressure)) return false;
+  if (seaLevelPressureGiven_ && !ReadSetting(Field::SeaLevelPressure, seaLevelPressure)) return false;
   state_.SeaLevelPressure = Note("SeaLevelPressure", seaLevelPressure);
-  return StoreSeaLevelTemp(h);
+  return true;
 }
 
 inline bool Calculator::StoreSeaLevelTemp(double h) {
@@ -143,14 +166,14 @@ inline bool Calculator::StoreSeaLevelTemp(double h) {
 }
 
 Outcome<double> Calculator::CalcPressure() {
-  ReadSwitches();
+  if (!fixed_) ReadSwitches();
   ClearFaults();
-  if (!ReadAndStore(Field::Temperature, state_.Temperature)) return Failed();
+  if (!ReadSetting(Field::Temperature, state_.Temperature)) return Failed();
   Note("Temperature", state_.Temperature);
   if (!ReadAndStore(Field::Altitude, state_.Altitude)) return Failed();
   Note("Altitude", state_.Altitude);
   if (!StoreSeaLevel(state_.Altitude)) return Failed();
-  StoreExponent();
+  if (!fixed_) StoreExponent();
   long double pressure = 0.0L;
   double result = 0.0;
   if (!ModelPressure(state_.Altitude, pressure) || !Keep(pressure, result)) return Failed();
@@ -161,11 +184,11 @@ Outcome<double> Calculator::CalcPressure() {
 // depend on it, so dividing by that ratio gives back exactly what the pressure
 // conversion would be given to show this station pressure.
 Outcome<double> Calculator::CalcSeaLevelPressure() {
-  ReadSwitches();
+  if (!fixed_) ReadSwitches();
   ClearFaults();
   if (!ReadAndStore(Field::Pressure, state_.Pressure)) return Failed();
   Note("Pressure", state_.Pressure);
-  if (!ReadAndStore(Field::Temperature, state_.Temperature)) return Failed();
+  if (!ReadSetting(Field::Temperature, state_.Temperature)) return Failed();
   Note("Temperature", state_.Temperature);
   if (!ReadAndStore(Field::Altitude, state_.Altitude)) return Failed();
   Note("Altitude", state_.Altitude);
@@ -179,7 +202,7 @@ Outcome<double> Calculator::CalcSeaLevelPressure() {
                  Field::Altitude};
   }
   if (!StoreSeaLevelTemp(state_.Altitude)) return Failed();
-  StoreExponent();
+  if (!fixed_) StoreExponent();
   double ratio = 0.0;
   if (!ModelRatio(state_.Altitude, ratio)) return Failed();
   // A zero ratio divides by zero here; Keep turns it into its fault.
@@ -196,15 +219,28 @@ void Calculator::StoreExponent() {
 
 bool Calculator::PressureResidual(double x, double& residual) {
   if (explanation_) [[unlikely]] explanation_->Evaluation(x);
-  if (!StoreSeaLevel(x)) return false;
+  double power = 0.0;
+  return StoreSeaLevel(x) && ModelRatio(x, power) && Residual(power, residual);
+}
+
+bool Calculator::FixedResidual(const FixedEnd& end, double& residual) {
+  if (!StoreSeaLevelPressure()) return false;
+  if (end.seaLevelTempStored) state_.SeaLevelTemp = end.seaLevelTemp;
+  if (end.fault) [[unlikely]] {
+    ClearFaults();  // as the store that failed did
+    return Fail(Fault(*end.fault));
+  }
+  if (!end.report.empty()) [[unlikely]] ReportPower(report_, end.report.c_str());
+  return Residual(end.power, residual);
+}
+
+inline bool Calculator::Residual(double power, double& residual) {
   if constexpr (kWideLongDouble) {
-    long double model = 0.0L;
-    if (!ModelPressure(x, model) || !Keep(state_.Pressure - model, residual)) return false;
+    const long double model = Note("product", static_cast<long double>(power) * state_.SeaLevelPressure);
+    if (!Keep(state_.Pressure - model, residual)) return false;
   } else {
     // The model's pressure may be beyond the double range where the residual
     // is not; with nothing wider, one fused step keeps the product whole.
-    double power = 0.0;
-    if (!ModelRatio(x, power)) return false;
     if (explanation_) [[unlikely]] {
       std::fenv_t env;
       std::feholdexcept(&env);
@@ -215,6 +251,56 @@ bool Calculator::PressureResidual(double x, double& residual) {
   }
   Note("residual", residual);
   return true;
+}
+
+Calculator::FixedRead Calculator::FixRead(Field field) {
+  FixedRead fixed;
+  if (!ReadAndStore(field, fixed.value)) fixed.fault = std::move(fault_);
+  return fixed;
+}
+
+Calculator::FixedEnd Calculator::FixEnd(double x) {
+  FixedEnd end;
+  if (!StoreSeaLevelTemp(x)) {
+    end.fault = std::move(fault_);
+    return end;
+  }
+  end.seaLevelTemp = state_.SeaLevelTemp;
+  end.seaLevelTempStored = true;
+  double base = 0.0;
+  if (!StoreBase(x, base)) {
+    end.fault = std::move(fault_);
+    return end;
+  }
+  const PowerReport keep = [&end](const std::string& text) { end.report = text; };
+  end.power = Power(base, exponent_, keep);
+  return end;
+}
+
+void Calculator::FixSettings() {
+  fixed_.reset();
+  if (explanation_) return;
+  ReadSwitches();
+  const CalculationState kept = state_;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  Fixed fixed;
+  fixed.temperature = FixRead(Field::Temperature);
+  if (seaLevelPressureGiven_) fixed.seaLevelPressure = FixRead(Field::SeaLevelPressure);
+  StoreExponent();
+  // A replay leaves no flags where the work it stands for leaves none; where
+  // that work would leave one, each computation works it out again.
+  bool clean = std::fetestexcept(kFaultFlags) == 0;
+  // A solve reaches the range check only past both reads.
+  if (!fixed.temperature.fault && !fixed.seaLevelPressure.fault) {
+    state_.Temperature = fixed.temperature.value;
+    fixed.low = FixEnd(kSolverLow);
+    clean = clean && std::fetestexcept(kFaultFlags) == 0;
+    fixed.high = FixEnd(kSolverHigh);
+    clean = clean && std::fetestexcept(kFaultFlags) == 0;
+  }
+  state_ = kept;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  if (clean) fixed_ = std::move(fixed);
 }
 
 namespace {
@@ -243,23 +329,22 @@ Outcome<double> Calculator::CalcAltitude() { return SolveAltitude(true); }
 Outcome<double> Calculator::CalcAltitudeByBisection() { return SolveAltitude(false); }
 
 Outcome<double> Calculator::SolveAltitude(bool shortcut) {
-  ReadSwitches();
+  if (!fixed_) ReadSwitches();
   ClearFaults();
   if (!ReadAndStore(Field::Pressure, state_.Pressure)) return Failed();
   Note("Pressure", state_.Pressure);
-  if (!ReadAndStore(Field::Temperature, state_.Temperature)) return Failed();
+  if (!ReadSetting(Field::Temperature, state_.Temperature)) return Failed();
   Note("Temperature", state_.Temperature);
 
   // Without a sign change over the interval the bisection would quietly end at
   // its upper end; say so instead.
-  StoreExponent();  // the same for every evaluation
+  if (!fixed_) StoreExponent();  // the same for every evaluation
   double atLow = 0.0;
   double atHigh = 0.0;
   bool same = false;
-  if (!PressureResidual(kSolverLow, atLow) || !PressureResidual(kSolverHigh, atHigh) ||
-      !SameSign(atLow, atHigh, same)) {
-    return Failed();
-  }
+  const bool ends = fixed_ ? FixedResidual(fixed_->low, atLow) && FixedResidual(fixed_->high, atHigh)
+                          : PressureResidual(kSolverLow, atLow) && PressureResidual(kSolverHigh, atHigh);
+  if (!ends || !SameSign(atLow, atHigh, same)) return Failed();
   if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, !same);
   if (same) {
     return Fault{FaultKind::AltitudeRange, TextMessage(FaultKind::AltitudeRange, fields_.Text(Field::Pressure)),

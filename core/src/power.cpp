@@ -9,23 +9,23 @@ namespace baroalt {
 
 namespace {
 constexpr long double kExpLimit = 709.78125L;
+}  // namespace
 
 // The front end may run a whole event loop while it shows the report; whatever
 // that leaves in the flags is not this computation's fault.
-void ReportKeepingFlags(const PowerReport& report, const char* text) {
+void ReportPower(const PowerReport& report, const char* text) {
   if (!report) return;
   std::fenv_t env;
   std::feholdexcept(&env);
   report(text);
   std::fesetenv(&env);
 }
-}  // namespace
 
 double PowerInFull(double base, double exponent, const PowerReport& report) {
   if (std::isnan(base) || std::isnan(exponent)) return std::numeric_limits<double>::quiet_NaN();
   if (base < 0.0) {
     // The model's exponent is never an integer, so a negative base has no real power.
-    ReportKeepingFlags(report, "pow: DOMAIN error");
+    ReportPower(report, "pow: DOMAIN error");
     return std::numeric_limits<double>::quiet_NaN();
   }
   if (base == 0.0) {
@@ -33,7 +33,7 @@ double PowerInFull(double base, double exponent, const PowerReport& report) {
     // only a negative exponent has no finite answer.
     if (exponent > 0.0) return 0.0;
     if (exponent == 0.0) return 1.0;
-    ReportKeepingFlags(report, "pow: DOMAIN error");
+    ReportPower(report, "pow: DOMAIN error");
     return std::numeric_limits<double>::infinity();
   }
   const double result = std::pow(base, exponent);
@@ -47,7 +47,7 @@ double PowerInFull(double base, double exponent, const PowerReport& report) {
     // flag would be taken for the model's own fault. (Underflow, the other
     // end's flag, is not one of the faults.)
     std::feclearexcept(FE_OVERFLOW);
-    ReportKeepingFlags(report, "pow: OVERFLOW error");
+    ReportPower(report, "pow: OVERFLOW error");
     return std::numeric_limits<double>::infinity();
   }
   if (t <= -kExpLimit) return 0.0;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// CalcAltitude against the full bisection it shortens: the same double, the
-// same power reports in order, the same error, the same state and fault flags
-// left behind, for every input tried. BAROALT_SOLVE_CHECK=N runs the long check
+// CalcAltitude against the full bisection it shortens, and against it with
+// the settings fixed as the companion fixes them for a run: the same double,
+// the same power reports in order, the same error, the same state and fault
+// flags left behind, for every input tried. BAROALT_SOLVE_CHECK=N runs the long check
 // instead of the sample: every one-decimal pressure from 300.0 to 7000.0, N
 // random 17-digit pressures (N / 100 where the model has no range) and the
 // model's own pressures at N / 10 random altitudes (±1 ulp) under each set of
@@ -42,14 +43,16 @@ std::string Describe(const Options& options) {
 
 // One window: its fields, its state kept from one computation to the next, and
 // the power's reports of the last one.
+// With `fixed`, its settings are fixed once they are set, as the companion's are.
 struct Window {
-  explicit Window(const Options& options) {
+  explicit Window(const Options& options, bool fixed = false) {
     state.StoreConstants();
     fields.direction = Direction::ToAltitude;
     fields.temperatureGiven = options.temperature != nullptr;
     if (options.temperature) fields[Field::Temperature] = options.temperature;
     fields.seaLevelPressureGiven = options.seaLevelPressure != nullptr;
     if (options.seaLevelPressure) fields[Field::SeaLevelPressure] = options.seaLevelPressure;
+    if (fixed) calculator.FixSettings();
   }
 
   TextFields fields;
@@ -79,44 +82,54 @@ std::string Describe(const Result& outcome) {
   return text + " flags " + std::to_string(outcome.flags);
 }
 
-Result Solve(Window& window, const std::string& pressure, bool byBisection) {
-  window.fields[Field::Pressure] = pressure;
+// One computation on the window with `text` in `field`: what it leaves.
+template <class Computation>
+Result Compute(Window& window, Field field, const std::string& text, Computation computation) {
+  window.fields[field] = text;
   window.reports.clear();
   std::feclearexcept(FE_ALL_EXCEPT);
   Result outcome;
-  const Outcome<double> altitude =
-      byBisection ? window.calculator.CalcAltitudeByBisection() : window.calculator.CalcAltitude();
-  if (altitude) {
-    outcome.result = std::bit_cast<std::uint64_t>(*altitude);
+  const Outcome<double> result = computation(window.calculator);
+  if (result) {
+    outcome.result = std::bit_cast<std::uint64_t>(*result);
   } else {
-    outcome.error = std::to_string(static_cast<int>(altitude.fault().kind)) + " " + altitude.fault().message;
+    outcome.error = std::to_string(static_cast<int>(result.fault().kind)) + " " + result.fault().message;
   }
   outcome.reports = window.reports;
   const CalculationState& s = window.state;
-  for (std::size_t i = 0; const double field : {s.Pressure, s.Altitude, s.Temperature, s.Gravity, s.SeaLevelTemp,
+  for (std::size_t i = 0; const double value : {s.Pressure, s.Altitude, s.Temperature, s.Gravity, s.SeaLevelTemp,
                                                  s.LapseRate, s.SeaLevelPressure, s.GasConstant}) {
-    outcome.state[i++] = std::bit_cast<std::uint64_t>(field);
+    outcome.state[i++] = std::bit_cast<std::uint64_t>(value);
   }
   outcome.flags = std::fetestexcept(kFaultFlags);
   return outcome;
 }
 
-// Two windows with the same options, one solving as CalcAltitude does and one
-// by the full bisection, each keeping its state from solve to solve.
+Result Solve(Window& window, const std::string& pressure, bool byBisection) {
+  return Compute(window, Field::Pressure, pressure, [byBisection](Calculator& calculator) {
+    return byBisection ? calculator.CalcAltitudeByBisection() : calculator.CalcAltitude();
+  });
+}
+
+// Three windows with the same options: one solving as CalcAltitude does, one
+// as it does with the settings fixed, and one by the full bisection, each
+// keeping its state from solve to solve.
 class Comparison {
  public:
-  explicit Comparison(const Options& options) : options_(options), shortcut_(options), bisection_(options) {}
+  explicit Comparison(const Options& options)
+      : options_(options), shortcut_(options), fixed_(options, true), bisection_(options) {}
 
-  // Whether both agree on `pressure`; the first few disagreements are failures.
+  // Whether all agree on `pressure`; the first few disagreements are failures.
   bool Same(const std::string& pressure) {
     const Result expected = Solve(bisection_, pressure, true);
     const Result actual = Solve(shortcut_, pressure, false);
+    const Result fixed = Solve(fixed_, pressure, false);
     ++solves_;
     if (expected.error.empty()) ++solved_;
-    if (actual == expected) return true;
+    if (actual == expected && fixed == expected) return true;
     if (++differences_ <= 5) {
       ADD_FAILURE() << Describe(options_) << ", pressure '" << pressure << "'\n  bisection: " << Describe(expected)
-                    << "\n  shortcut:  " << Describe(actual);
+                    << "\n  shortcut:  " << Describe(actual) << "\n  fixed:     " << Describe(fixed);
     }
     return false;
   }
@@ -137,6 +150,7 @@ class Comparison {
  private:
   Options options_;
   Window shortcut_;
+  Window fixed_;
   Window bisection_;
   int differences_ = 0;
   long solves_ = 0;
@@ -155,14 +169,16 @@ std::string OneDecimal(long tenths) {
 
 // Temperatures where nothing can go wrong, where the model faults (T0 at or
 // across 0 inside the interval), and where it is so flat that a residual of
-// exactly 0 spans many grid points; and sea-level pressures of every kind.
+// exactly 0 spans many grid points; and sea-level pressures of every kind;
+// each also as a text that is no number or whose store overflows.
 const std::vector<Options>& OptionSets() {
   static const std::vector<Options> sets = [] {
     const std::vector<const char*> temperatures = {
-        nullptr, "15",    "-40",    "35",   "-200", "-208.15", "-250", "-273.15", "-300",  "-338.15",
-        "-400",  "1e6",   "1e9",    "-1e9", "1e13", "1e14",    "1e15", "1e16",    "1e17",  "1e18"};
-    const std::vector<const char*> seaLevelPressures = {nullptr, "1013.25", "1",      "0",      "1e-300",
-                                                        "5e-324", "1e300",  "1.7e308", "-1013.25"};
+        nullptr, "15",   "-40",  "35",   "-200", "-208.15", "-250", "-273.15", "-300", "-338.15", "-400",
+        "1e6",   "1e9",  "-1e9", "1e13", "1e14", "1e15",    "1e16", "1e17",    "1e18", "x",       "1e999"};
+    const std::vector<const char*> seaLevelPressures = {nullptr, "1013.25", "1",        "0",     "1e-300",
+                                                        "5e-324", "1e300",  "1.7e308", "1e308", "-1013.25",
+                                                        "x",      "1e999"};
     std::vector<Options> all;
     for (const char* temperature : temperatures) {
       for (const char* seaLevel : seaLevelPressures) all.push_back({temperature, seaLevel});
@@ -192,6 +208,9 @@ TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
     Comparison comparison(options);
     std::mt19937_64 random(2026);
     for (long tenths = 3000; tenths <= 70000; tenths += tenthsStep) comparison.Same(OneDecimal(tenths));
+    // Lines that fail before the settings are read, and one whose residual
+    // overflows where the sea-level pressure is huge.
+    for (const char* text : {"abc", "1e999", "", "1", "-1", "0"}) comparison.Same(text);
 
     // Random pressures over the model's range under these options, a little
     // beyond either end, and over the usual range where the model has none.
@@ -208,6 +227,20 @@ TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
       from = std::fmin(std::fabs(*lowest), std::fabs(*highest)) * 0.99;
       to = std::fmax(std::fabs(*lowest), std::fabs(*highest)) * 1.01;
       count = randomPressures;
+    }
+    // The model's own pressures at the interval's ends and two steps either
+    // way, where the range check turns.
+    for (const std::optional<double>& end : {highest, lowest}) {
+      if (!end) continue;
+      double below = *end;
+      double above = *end;
+      comparison.Same(FormatShortest(*end));
+      for (int step = 0; step < 2; ++step) {
+        below = std::nextafter(below, -HUGE_VAL);
+        above = std::nextafter(above, HUGE_VAL);
+        comparison.Same(FormatShortest(below));
+        comparison.Same(FormatShortest(above));
+      }
     }
     std::uniform_real_distribution<double> logPressure(std::log(from), std::log(to));
     for (long i = 0; i < count; ++i) comparison.Same(Digits17(sign * std::exp(logPressure(random))));
@@ -230,6 +263,28 @@ TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
     solved += comparison.Solved();
   }
   std::printf("%ld solves compared, %ld of them solved\n", solves, solved);
+}
+
+// The pressure and the station's sea-level pressure read the same settings:
+// fixed, they give what reading them every time gives, faults and reports
+// included, computation after computation.
+TEST(FixedSettings, GiveWhatReadingThemGives) {
+  const auto pressure = [](Calculator& calculator) { return calculator.CalcPressure(); };
+  const auto seaLevel = [](Calculator& calculator) { return calculator.CalcSeaLevelPressure(); };
+  for (const Options& options : OptionSets()) {
+    SCOPED_TRACE(Describe(options));
+    Window fixed(options, true);
+    Window read(options);
+    for (Window* window : {&fixed, &read}) window->fields[Field::Pressure] = "954.2";
+    for (const char* altitude : {"0", "1000", "-500", "9999", "abc", "1e999", "-1e300", "1e300", "-50000"}) {
+      for (const auto& computation : {+pressure, +seaLevel}) {
+        const Result expected = Compute(read, Field::Altitude, altitude, computation);
+        const Result actual = Compute(fixed, Field::Altitude, altitude, computation);
+        EXPECT_TRUE(actual == expected) << altitude << "\n  read:  " << Describe(expected)
+                                        << "\n  fixed: " << Describe(actual);
+      }
+    }
+  }
 }
 
 // The cases that decide how the shortcut must be built.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "baroalt/core/fault.h"
@@ -88,10 +90,48 @@ class Calculator {
   // output field, which a fault leaves as it was.
   Outcome<double> Compute();
 
+  // From now on the temperature and sea-level pressure texts, both boxes and
+  // the separator stay as they are: their reads, the formula's exponent and
+  // the model's side of the solver's range check are worked out here, once,
+  // and every computation replays them in its own order, with the same
+  // values, faults, reports and state as working them out again. For a run of
+  // the companion, whose texts are its options; not for the window, whose
+  // fields change between two presses, nor with an explanation, which shows
+  // every step as it is worked out. Leaves no fault flags behind.
+  void FixSettings();
+
  private:
+  // A fixed field's text as read and stored: its value or its fault.
+  struct FixedRead {
+    double value = 0.0;
+    std::optional<Fault> fault;
+  };
+  // One end of the range check as far as the fixed settings decide it: the
+  // sea-level temperature stored there, the power of the model's ratio and
+  // its report, or the fault of the first of those stores that fails. Only
+  // the pressure's subtraction is left for each solve.
+  struct FixedEnd {
+    double seaLevelTemp = 0.0;
+    bool seaLevelTempStored = false;
+    std::optional<Fault> fault;
+    double power = 0.0;
+    std::string report;  // empty: none
+  };
+  struct Fixed {
+    FixedRead temperature;
+    FixedRead seaLevelPressure;  // when given
+    FixedEnd low;
+    FixedEnd high;
+  };
+
   Outcome<double> SolveAltitude(bool shortcut);
   // The private steps return false at a fault, which they leave in fault_.
   bool ReadAndStore(Field field, double& into);
+  // The temperature or the sea-level pressure field, read or, when fixed, replayed.
+  bool ReadSetting(Field field, double& into);
+  bool Replay(const FixedRead& fixed, double& into);
+  FixedRead FixRead(Field field);
+  FixedEnd FixEnd(double x);
   // Store for the computation: `into` keeps its value at a fault.
   bool Keep(long double value, double& into);
   [[gnu::cold]] bool Fail(Fault fault);
@@ -101,15 +141,21 @@ class Calculator {
   void ReadSwitches();
   // SeaLevelPressure, then SeaLevelTemp for the altitude h, as the switches say.
   bool StoreSeaLevel(double h);
+  bool StoreSeaLevelPressure();
   bool StoreSeaLevelTemp(double h);
   // The formula's exponent, from the constants, for the evaluations to come.
   void StoreExponent();
   // Pressure minus the model pressure at altitude x, with Pressure,
   // Temperature, the switches and the exponent already stored.
   bool PressureResidual(double x, double& residual);
+  // The same at an end of the interval, from what the fixed settings decided there.
+  bool FixedResidual(const FixedEnd& end, double& residual);
+  // Pressure minus the power times the stored sea-level pressure.
+  bool Residual(double power, double& residual);
   bool ModelPressure(double h, long double& pressure);
   // The model's pressure over the sea-level pressure at h: the power.
   bool ModelRatio(double h, double& ratio);
+  bool StoreBase(double h, double& base);
   // Whether the residuals a and b have the same sign (see the definition).
   bool SameSign(double a, double b, bool& same);
   template <class T>
@@ -129,6 +175,7 @@ class Calculator {
   bool seaLevelPressureGiven_ = false;
   bool temperatureGiven_ = false;
   Fault fault_{};
+  std::optional<Fixed> fixed_;
 };
 
 }  // namespace baroalt

@@ -11,6 +11,10 @@ namespace baroalt {
 // with the returned value once it returns.
 using PowerReport = std::function<void(const std::string& text)>;
 
+// Gives `report` the text, the floating-point flags kept as they were: what
+// Power does, also for a report that is replayed.
+void ReportPower(const PowerReport& report, const char* text);
+
 // Power for any arguments, out of line; Power takes the model's usual case inline.
 double PowerInFull(double base, double exponent, const PowerReport& report);
 
