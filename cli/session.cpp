@@ -55,7 +55,7 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
     fields_.SetText(command.input, units.FieldText(command.inputQuantity, *input, separator_));
   }
   explainer_.Clear();
-  const std::optional<std::string> shown = Shown(command);
+  const std::optional<std::string_view> shown = Shown(command);
   if (!shown) {
     units.Reword(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_);
     Complain(output_, label_, WithFullStop(std::move(fault_.message)));
@@ -92,13 +92,13 @@ void Session::Fail(Label label, const std::string& text) {
 
 bool Session::ByValue() const { return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain(); }
 
-std::optional<std::string> Session::Shown(const CommandFields& command) {
+std::optional<std::string_view> Session::Shown(const CommandFields& command) {
   const Units& units = request_.units;
   if (!ByValue()) {
     Outcome<double> result = calculator_.Compute();
     if (!result) return Failed(std::move(result).fault());
     finite_ = std::isfinite(*result);
-    std::string shown = fields_.Text(FieldsOf(DirectionOf(request_.command)).output);
+    const std::string_view shown = fields_.View(FieldsOf(DirectionOf(request_.command)).output);
     output_.Line(before_, shown, end_);
     return shown;
   }
@@ -111,13 +111,13 @@ std::optional<std::string> Session::Shown(const CommandFields& command) {
   finite_ = std::isfinite(value);
   if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
   if (!units.Plain() && request_.explain) explainer_.Line(2, units.Name(command.result), FormatShortest(value));
-  std::string shown;
-  if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
-  if (!request_.raw) output_.Line(before_, shown, end_);
-  return shown;
+  shown_.clear();
+  if (!request_.raw || request_.explain) shown_ = units.Shown(command.result, value, separator_);
+  if (!request_.raw) output_.Line(before_, shown_, end_);
+  return std::string_view(shown_);
 }
 
-std::optional<std::string> Session::Failed(Fault&& fault) {
+std::optional<std::string_view> Session::Failed(Fault&& fault) {
   fault_ = std::move(fault);
   return std::nullopt;
 }

@@ -47,9 +47,10 @@ class Session final {
   // sea-level pressure, which the window does not compute.
   bool ByValue() const;
   // Computes the command on the fields as they are and prints its result:
-  // the text shown, or nothing at a fault, which is left in fault_.
-  std::optional<std::string> Shown(const CommandFields& command);
-  std::optional<std::string> Failed(Fault&& fault);
+  // the text shown (in the output field, or in shown_), or nothing at a
+  // fault, which is left in fault_.
+  std::optional<std::string_view> Shown(const CommandFields& command);
+  std::optional<std::string_view> Failed(Fault&& fault);
 
   const Request& request_;
   DecimalSeparator separator_;
@@ -61,6 +62,7 @@ class Session final {
   Calculator calculator_;
   Label label_;
   Fault fault_{};
+  std::string shown_;  // a result shown by value
   bool finite_ = true;  // the last result
   const std::string* typedAltitude_ = &request_.altitude;  // as typed, for the range messages
   std::string_view before_;

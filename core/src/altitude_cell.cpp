@@ -53,23 +53,31 @@ bool TurnsOnce(const SolveInputs& inputs) {
 }
 }  // namespace
 
-std::optional<int> EstimatedCell(const SolveInputs& inputs) {
-  if (!TurnsOnce(inputs)) return std::nullopt;
+Inverse InverseOf(const SolveInputs& inputs) {
+  Inverse inverse;
+  inverse.turnsOnce = TurnsOnce(inputs);
+  if (!inverse.turnsOnce) return inverse;
+  const QuietFlags quiet;
+  // The altitude where the model gives the pressure, from the base b there:
+  // T0 (b - 1) / lapse, or with the temperature given, where T0 moves with
+  // the altitude, K (1 - 1 / b) / lapse. Arranged so that after the power
+  // only a subtraction and a product remain.
+  if (inputs.temperatureGiven) {
+    inverse.power = -1.0 / inputs.exponent;
+    inverse.scale = (inputs.temperature + kKelvin) / inputs.lapseRate;
+  } else {
+    inverse.power = 1.0 / inputs.exponent;
+    inverse.scale = -(kDefaultSeaLevelKelvin / inputs.lapseRate);
+  }
+  return inverse;
+}
+
+std::optional<int> EstimatedCell(double pressure, double seaLevelPressure, const Inverse& inverse) {
+  if (!inverse.turnsOnce) return std::nullopt;
   double cell = 0.0;
   {
     const QuietFlags quiet;
-    // The altitude where the model gives the pressure, from the base b there:
-    // T0 (b - 1) / lapse, or with the temperature given, where T0 moves with
-    // the altitude, K (1 - 1 / b) / lapse. Arranged so that after the power
-    // only a subtraction and a product remain.
-    const double ratio = inputs.pressure / inputs.seaLevelPressure;
-    double altitude = 0.0;
-    if (inputs.temperatureGiven) {
-      const double scale = (inputs.temperature + kKelvin) / inputs.lapseRate;
-      altitude = (1.0 - std::pow(ratio, -1.0 / inputs.exponent)) * scale;
-    } else {
-      altitude = (std::pow(ratio, 1.0 / inputs.exponent) - 1.0) * (kDefaultSeaLevelKelvin / inputs.lapseRate);
-    }
+    const double altitude = (1.0 - std::pow(pressure / seaLevelPressure, inverse.power)) * inverse.scale;
     cell = (altitude - kSolverLow) * (1.0 / kGridStep);
     // A NaN, an infinity or a point outside goes no further: its conversion
     // to an index would be undefined. Quiet comparisons raise nothing.
@@ -79,6 +87,10 @@ std::optional<int> EstimatedCell(const SolveInputs& inputs) {
   }
   // Truncation is the floor here.
   return static_cast<int>(cell);
+}
+
+std::optional<int> EstimatedCell(const SolveInputs& inputs) {
+  return EstimatedCell(inputs.pressure, inputs.seaLevelPressure, InverseOf(inputs));
 }
 
 }  // namespace baroalt

@@ -31,11 +31,25 @@ struct SolveInputs {
   double lapseRate;
 };
 
+// What the inverse formula takes of the settings alone: the altitude is
+// (1 - ratio^power) * scale, ratio the pressure over the sea-level pressure.
+// turnsOnce: whether the estimate may stand for the bisection at all (see the
+// definition).
+struct Inverse {
+  double power = 0.0;
+  double scale = 0.0;
+  bool turnsOnce = false;
+};
+// Leaves no floating-point flag behind.
+Inverse InverseOf(const SolveInputs& inputs);
+
 // The cell holding the exact model's root, from the inverse formula: one power
 // call, no report, and no floating-point flag left behind. Nothing where that
 // cell cannot stand for the bisection's (see the definition), or where the
 // estimate is not a number inside the interval.
 std::optional<int> EstimatedCell(const SolveInputs& inputs);
+// The same with the settings' part worked out before.
+std::optional<int> EstimatedCell(double pressure, double seaLevelPressure, const Inverse& inverse);
 
 // Where the bisection ends, found from `cell` and proven, or nothing.
 // movesLow(x) evaluates the residual at grid point x and applies the

@@ -55,6 +55,12 @@ Calculator::Calculator(CalculatorFields& fields, CalculationState& state, const 
                        const PowerReport& report, Explanation* explanation)
     : fields_(fields), state_(state), separator_(separator), report_(report), explanation_(explanation) {}
 
+Calculator::Calculator(TextFields& fields, CalculationState& state, const DecimalSeparator& separator,
+                       const PowerReport& report, Explanation* explanation)
+    : Calculator(static_cast<CalculatorFields&>(fields), state, separator, report, explanation) {
+  texts_ = &fields;
+}
+
 void Calculator::Explain(std::string_view name, long double value) const { explanation_->Value(name, value); }
 
 bool Calculator::Fail(Fault fault) {
@@ -72,7 +78,8 @@ inline bool Calculator::Keep(long double value, double& into) {
 }
 
 bool Calculator::ReadAndStore(Field field, double& into) {
-  Outcome<long double> read = ReadField(fields_.Text(field), separator_);
+  Outcome<long double> read =
+      texts_ ? ReadField(texts_->View(field), separator_) : ReadField(fields_.Text(field), separator_);
   if (!read) [[unlikely]] {
     Fault fault = std::move(read).fault();
     fault.field = field;
@@ -231,6 +238,7 @@ bool Calculator::FixedResidual(const FixedEnd& end, double& residual) {
     return Fail(Fault(*end.fault));
   }
   if (!end.report.empty()) [[unlikely]] ReportPower(report_, end.report.c_str());
+  if constexpr (kWideLongDouble) return Keep(state_.Pressure - end.model, residual);
   return Residual(end.power, residual);
 }
 
@@ -274,6 +282,7 @@ Calculator::FixedEnd Calculator::FixEnd(double x) {
   }
   const PowerReport keep = [&end](const std::string& text) { end.report = text; };
   end.power = Power(base, exponent_, keep);
+  end.model = static_cast<long double>(end.power) * state_.SeaLevelPressure;
   return end;
 }
 
@@ -293,10 +302,16 @@ void Calculator::FixSettings() {
   // A solve reaches the range check only past both reads.
   if (!fixed.temperature.fault && !fixed.seaLevelPressure.fault) {
     state_.Temperature = fixed.temperature.value;
+    state_.SeaLevelPressure = seaLevelPressureGiven_ ? fixed.seaLevelPressure.value : kDefaultSeaLevelPressure;
     fixed.low = FixEnd(kSolverLow);
     clean = clean && std::fetestexcept(kFaultFlags) == 0;
     fixed.high = FixEnd(kSolverHigh);
     clean = clean && std::fetestexcept(kFaultFlags) == 0;
+    const Inverse inverse = InverseOf({0.0, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_,
+                                       exponent_, state_.LapseRate});
+    fixed.inversePower = inverse.power;
+    fixed.inverseScale = inverse.scale;
+    fixed.estimates = inverse.turnsOnce;
   }
   state_ = kept;
   std::feclearexcept(FE_ALL_EXCEPT);
@@ -356,8 +371,11 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   // makes every sign test false, so that every midpoint is evaluated, and
   // what it meets is the answer; nor for --explain, which shows every pass.
   if (shortcut && atLow != 0.0 && explanation_ == nullptr) {
-    const auto cell = EstimatedCell(
-        {state_.Pressure, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_, exponent_, state_.LapseRate});
+    const auto cell =
+        fixed_ ? EstimatedCell(state_.Pressure, state_.SeaLevelPressure,
+                               {fixed_->inversePower, fixed_->inverseScale, fixed_->estimates})
+               : EstimatedCell({state_.Pressure, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_,
+                                exponent_, state_.LapseRate});
     if (cell) {
       const auto movesLow = [this, atLow](double x) -> std::optional<bool> {
         double residual = 0.0;

@@ -9,6 +9,7 @@
 #include "baroalt/core/fields.h"
 #include "baroalt/core/number_text.h"
 #include "baroalt/core/power.h"
+#include "baroalt/core/text_fields.h"
 
 namespace baroalt {
 
@@ -63,6 +64,9 @@ class Calculator {
  public:
   Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
              const PowerReport& report, Explanation* explanation = nullptr);
+  // The same over plain strings, whose texts are read where they are, not copied.
+  Calculator(TextFields& fields, CalculationState& state, const DecimalSeparator& separator,
+             const PowerReport& report, Explanation* explanation = nullptr);
 
   // Each computation gives its result or the first fault it met, in the
   // order the fields are read and the values stored; a fault ends it there.
@@ -108,13 +112,16 @@ class Calculator {
   };
   // One end of the range check as far as the fixed settings decide it: the
   // sea-level temperature stored there, the power of the model's ratio and
-  // its report, or the fault of the first of those stores that fails. Only
-  // the pressure's subtraction is left for each solve.
+  // its report, or the fault of the first of those stores that fails; and
+  // where long double is wider than double, the model's pressure unrounded,
+  // as the residual takes it. Only the pressure's subtraction is left for
+  // each solve.
   struct FixedEnd {
     double seaLevelTemp = 0.0;
     bool seaLevelTempStored = false;
     std::optional<Fault> fault;
     double power = 0.0;
+    long double model = 0.0L;
     std::string report;  // empty: none
   };
   struct Fixed {
@@ -122,6 +129,10 @@ class Calculator {
     FixedRead seaLevelPressure;  // when given
     FixedEnd low;
     FixedEnd high;
+    // The settings' part of the solve's estimate (see altitude_cell.h).
+    double inversePower = 0.0;
+    double inverseScale = 0.0;
+    bool estimates = false;
   };
 
   Outcome<double> SolveAltitude(bool shortcut);
@@ -167,6 +178,7 @@ class Calculator {
   [[gnu::cold, gnu::noinline]] void Explain(std::string_view name, long double value) const;
 
   CalculatorFields& fields_;
+  const TextFields* texts_ = nullptr;  // the same fields, where they are plain strings
   CalculationState& state_;
   const DecimalSeparator& separator_;
   const PowerReport& report_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "baroalt/core/fields.h"
 #include "baroalt/core/number_text.h"
@@ -24,6 +25,7 @@ class TextFields final : public CalculatorFields {
   Direction Converting() const override { return direction; }
 
   std::string& operator[](Field field) { return texts_[Index(field)]; }
+  std::string_view View(Field field) const { return texts_[Index(field)]; }
   const std::array<std::string, 4>& Texts() const { return texts_; }
 
   bool seaLevelPressureGiven = false;
