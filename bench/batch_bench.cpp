@@ -69,7 +69,12 @@ BENCHMARK_CAPTURE(BM_Batch, altitude, "altitude", UserPressures(), true)->Unit(b
 
 // An altitude line against a pressure line, both as users type them, one run
 // after the other in every iteration so that both see the machine at the same
-// speed: altitude_over_pressure, and each line's processor time in ns.
+// speed: altitude_over_pressure, and each line's processor time in ns. An
+// altitude line makes two power calls more than a pressure line (the
+// estimate's and the second end of the cell that proves it):
+// altitude_over_pressure_2pow is its time over a pressure line's and the
+// cost of two calls, each a twentieth of a floor: _chained as the estimate's
+// call and what follows it wait on each other, _overlapped as if they did not.
 void BM_AltitudeOverPressure(benchmark::State& state) {
   std::FILE* pressures = TextsFile(UserPressures(), kBatchLines);
   std::FILE* altitudes = TextsFile(UserAltitudes(), kBatchLines);
@@ -93,6 +98,11 @@ void BM_AltitudeOverPressure(benchmark::State& state) {
   SetFloorCounters(state, altitudeNanoseconds / lines, {floors.overlapped / iterations, floors.chained / iterations});
   state.counters["pressure_x_pow20_overlapped"] = pressureNanoseconds / lines / (floors.overlapped / iterations);
   state.counters["pressure_x_pow20_chained"] = pressureNanoseconds / lines / (floors.chained / iterations);
+  const auto overTwoPowers = [&](double floor) {
+    return altitudeNanoseconds / (pressureNanoseconds + lines * 2.0 * floor / iterations / kSolvePowerCalls);
+  };
+  state.counters["altitude_over_pressure_2pow_chained"] = overTwoPowers(floors.chained);
+  state.counters["altitude_over_pressure_2pow_overlapped"] = overTwoPowers(floors.overlapped);
   for (std::FILE* file : {pressures, altitudes, out}) std::fclose(file);
 }
 BENCHMARK(BM_AltitudeOverPressure)->Unit(benchmark::kMillisecond);

@@ -238,12 +238,36 @@ bool Calculator::FixedResidual(const FixedEnd& end, double& residual) {
     return Fail(Fault(*end.fault));
   }
   if (!end.report.empty()) [[unlikely]] ReportPower(report_, end.report.c_str());
-  if constexpr (kWideLongDouble) return Keep(state_.Pressure - end.model, residual);
   return Residual(end.power, residual);
 }
 
+namespace {
+// Magnitudes whose products stay between 1e-300 and 1e300. Quiet
+// comparisons: a NaN leaves no flag behind.
+inline bool Ordinary(double value) {
+  const double magnitude = std::fabs(value);
+  return __builtin_isgreater(magnitude, 1e-150) && __builtin_isless(magnitude, 1e150);
+}
+}  // namespace
+
 inline bool Calculator::Residual(double power, double& residual) {
   if constexpr (kWideLongDouble) {
+    // Each residual is used by its sign alone (zero, a NaN, or which sign),
+    // which its store keeps wherever it is not zero. With the settings fixed
+    // (so no explanation shows the value) and the values ordinary, the
+    // model's pressure rounded to double is within one unit in its last
+    // place of the extended one, so a pressure that is any other double lies
+    // on the same side of both, by at least half such a unit, far from
+    // underflow and overflow: the difference in double has the sign of the
+    // extended residual stored, and the extended unit, whose stores wait on
+    // memory here, is left out. A pressure equal to it takes the extended way.
+    if (fixed_ && fixed_->ordinarySeaLevel && Ordinary(power) && __builtin_isless(std::fabs(state_.Pressure), 1e300)) {
+      const double model = power * state_.SeaLevelPressure;
+      if (state_.Pressure != model) [[likely]] {
+        residual = state_.Pressure - model;
+        return true;
+      }
+    }
     const long double model = Note("product", static_cast<long double>(power) * state_.SeaLevelPressure);
     if (!Keep(state_.Pressure - model, residual)) return false;
   } else {
@@ -282,7 +306,6 @@ Calculator::FixedEnd Calculator::FixEnd(double x) {
   }
   const PowerReport keep = [&end](const std::string& text) { end.report = text; };
   end.power = Power(base, exponent_, keep);
-  end.model = static_cast<long double>(end.power) * state_.SeaLevelPressure;
   return end;
 }
 
@@ -312,6 +335,7 @@ void Calculator::FixSettings() {
     fixed.inversePower = inverse.power;
     fixed.inverseScale = inverse.scale;
     fixed.estimates = inverse.turnsOnce;
+    fixed.ordinarySeaLevel = Ordinary(state_.SeaLevelPressure);
   }
   state_ = kept;
   std::feclearexcept(FE_ALL_EXCEPT);

@@ -112,16 +112,13 @@ class Calculator {
   };
   // One end of the range check as far as the fixed settings decide it: the
   // sea-level temperature stored there, the power of the model's ratio and
-  // its report, or the fault of the first of those stores that fails; and
-  // where long double is wider than double, the model's pressure unrounded,
-  // as the residual takes it. Only the pressure's subtraction is left for
-  // each solve.
+  // its report, or the fault of the first of those stores that fails. Only
+  // the pressure's subtraction is left for each solve.
   struct FixedEnd {
     double seaLevelTemp = 0.0;
     bool seaLevelTempStored = false;
     std::optional<Fault> fault;
     double power = 0.0;
-    long double model = 0.0L;
     std::string report;  // empty: none
   };
   struct Fixed {
@@ -133,6 +130,9 @@ class Calculator {
     double inversePower = 0.0;
     double inverseScale = 0.0;
     bool estimates = false;
+    // A sea-level pressure whose products with ordinary powers stay far
+    // inside the double range (see Residual).
+    bool ordinarySeaLevel = false;
   };
 
   Outcome<double> SolveAltitude(bool shortcut);
