@@ -252,15 +252,16 @@ inline bool Ordinary(double value) {
 
 inline bool Calculator::Residual(double power, double& residual) {
   if constexpr (kWideLongDouble) {
-    // Each residual is used by its sign alone (zero, a NaN, or which sign),
+    // A residual is used by its sign alone (zero, a NaN, or which sign),
     // which its store keeps wherever it is not zero. With the settings fixed
     // (so no explanation shows the value) and the values ordinary, the
-    // model's pressure rounded to double is within one unit in its last
-    // place of the extended one, so a pressure that is any other double lies
-    // on the same side of both, by at least half such a unit, far from
-    // underflow and overflow: the difference in double has the sign of the
-    // extended residual stored, and the extended unit, whose stores wait on
-    // memory here, is left out. A pressure equal to it takes the extended way.
+    // model's pressure rounded to double lies within a little over half a
+    // unit in its last place of the wide one, so a pressure that is another
+    // double lies on the same side of both, by a good part of such a unit,
+    // far above the smallest double and far below the largest: the
+    // difference in double has the sign of the wide residual stored, and the
+    // wide unit, whose stores to double wait on memory here, is left out. A
+    // pressure equal to the rounded one takes the wide way.
     if (fixed_ && fixed_->ordinarySeaLevel && Ordinary(power) && __builtin_isless(std::fabs(state_.Pressure), 1e300)) {
       const double model = power * state_.SeaLevelPressure;
       if (state_.Pressure != model) [[likely]] {
