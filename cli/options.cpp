@@ -217,9 +217,11 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   bool help = false;
   bool version = false;
   bool altitudeGiven = false;
+  std::string headerWord;  // an operand right after a bare --header, which was meant as its number
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (optionsEnded || !IsOptionWord(word)) {
+      if (words[i - 1] == "--header" && request.operands.empty()) headerWord = word;
       request.operands.push_back(word);
       continue;
     }
@@ -275,6 +277,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
   if (request.lineFields.On()) {
     // The texts come from the fields of stdin's lines only.
+    if (!headerWord.empty()) {
+      return Error("'--header " + headerWord + "': --header takes its number as --header=" + headerWord +
+                   "; field mode takes no TEXT operands");
+    }
     if (!request.operands.empty()) return Error("field mode (--field) cannot be used with TEXT operands");
     if (request.inputGiven) return Error("field mode (--field) cannot be used with " + inputName);
     if (request.explain) return Error("field mode (--field) cannot be used with --explain");
