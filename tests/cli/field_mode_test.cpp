@@ -281,6 +281,80 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
             "baroalt-cli: 'abc' は浮動小数点数ではありません.\n");
 }
 
+TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
+  // A comment, a blank line, missing values and a line cut short, among good
+  // lines: each bad one keeps its place; the mode decides messages, status
+  // and whether the run goes on.
+  const std::string fields =
+      "time,p,T\n06:00,954.2,11.5\n# note\n07:00,,\n\n08:00,953.8,10.5\n";
+  const std::string batch = "1000\n# note\n\nNA\n3000\n";
+  const std::string fieldsOut =
+      "time,p,T,sea_level_pressure_hPa\n06:00,954.2,11.5,1015.3\n# note,\n07:00,,,\n,\n08:00,953.8,10.5,1015.1\n";
+  const std::string fieldsErr =
+      "baroalt-cli: line 3: field 2 (station pressure) is missing: the line has 1 field\n"
+      "baroalt-cli: line 4: '' は浮動小数点数ではありません.\n"
+      "baroalt-cli: line 5: field 2 (station pressure) is missing: the line has 1 field\n";
+  const std::string batchErr =
+      "baroalt-cli: line 2: '# note' は浮動小数点数ではありません.\n"
+      "baroalt-cli: line 3: '' は浮動小数点数ではありません.\n"
+      "baroalt-cli: line 4: 'NA' は浮動小数点数ではありません.\n";
+  const struct {
+    const char* mode;
+    int status;
+    std::string fieldsOut, fieldsErr, batchOut, batchErr;
+  } cases[] = {
+      {"--invalid=fail", 1, fieldsOut, fieldsErr, "901.1\n\n\n\n718.2\n", batchErr},
+      {"--invalid=warn", 0, fieldsOut, fieldsErr, "901.1\n\n\n\n718.2\n", batchErr},
+      {"--invalid=ignore", 0, fieldsOut, "", "901.1\n\n\n\n718.2\n", ""},
+      {"--invalid=abort", 1, "time,p,T,sea_level_pressure_hPa\n06:00,954.2,11.5,1015.3\n# note,\n",
+       fieldsErr.substr(0, fieldsErr.find('\n') + 1), "901.1\n\n", batchErr.substr(0, batchErr.find('\n') + 1)},
+  };
+  for (const auto& c : cases) {
+    const Outcome field = Companion({"sea-level", "--altitude=520", "--field=2", "--temperature-field=3",
+                                     "--delimiter=,", "--header", c.mode},
+                                    fields);
+    EXPECT_EQ(field.out, c.fieldsOut) << c.mode;
+    EXPECT_EQ(field.err, c.fieldsErr) << c.mode;
+    EXPECT_EQ(field.status, c.status) << c.mode;
+    const Outcome plain = Companion({"pressure", "--batch", c.mode}, batch);
+    EXPECT_EQ(plain.out, c.batchOut) << c.mode;
+    EXPECT_EQ(plain.err, c.batchErr) << c.mode;
+    EXPECT_EQ(plain.status, c.status) << c.mode;
+  }
+  // Every failure of a line: a NAN result and the power function's report
+  // with it, a line too long, quotes; operands too.
+  const Outcome nan = Companion({"pressure", "--no-temperature", "--invalid=ignore"}, "50000\n1000\n");
+  EXPECT_EQ(nan.out, "NAN\n898.7\n");
+  EXPECT_EQ(nan.err, "");
+  EXPECT_EQ(nan.status, 0);
+  const Outcome nanAbort = Companion({"pressure", "--no-temperature", "--invalid=abort"}, "50000\n1000\n");
+  EXPECT_EQ(nanAbort.out, "NAN\n");
+  EXPECT_EQ(nanAbort.status, 1);
+  const Outcome quotes = Companion({"pressure", "--delimiter=,", "--invalid=warn"}, "\"1000\n" + std::string(2 << 20, '1') + "\n");
+  EXPECT_EQ(quotes.out, "\"1000,\n,\n");
+  EXPECT_EQ(quotes.err,
+            "baroalt-cli: line 1: field 1: its quote does not close on the line\n"
+            "baroalt-cli: line 2: line longer than 1048576 bytes\n");
+  EXPECT_EQ(quotes.status, 0);
+  const Outcome operands = Companion({"pressure", "abc", "1000", "--invalid=abort"});
+  EXPECT_EQ(operands.out, "\n");
+  EXPECT_EQ(operands.err, "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(operands.status, 1);
+  EXPECT_EQ(Companion({"pressure", "abc", "1000", "--invalid=warn"}).status, 0);
+  // What is no line's failure keeps status 1 in every mode.
+  const Outcome fixed = Companion({"pressure", "--batch", "--temperature=abc", "--invalid=ignore"}, "1000\n");
+  EXPECT_EQ(fixed.err, "baroalt-cli: --temperature: 'abc' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(fixed.status, 1);
+  const Outcome none = Companion({"pressure", "--field=1", "--invalid=ignore"}, "");
+  EXPECT_EQ(none.err, "baroalt-cli: no altitude given: no line on stdin to take field 1 from\n");
+  EXPECT_EQ(none.status, 1);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(harness::RunOn({"pressure", "--batch", "--invalid=ignore"}, std::fopen("/", "r"), out, err), 1);
+  EXPECT_EQ(harness::Slurp(err), "baroalt-cli: read error: Is a directory\n");
+  harness::Slurp(out);
+}
+
 TEST(FieldMode, PerLineFieldsAreTheirOptionsLineByLine) {
   // The later of a field option and its option counts, and the temperature
   // box follows the later of --temperature(-field) and --no-temperature.
@@ -336,6 +410,7 @@ TEST(FieldMode, BadUsage) {
       // "--header N" is --header, then a TEXT operand.
       {{"pressure", "--header", "1"}, ".",
        "'--header 1': --header takes its number as --header=1; field mode takes no TEXT operands"},
+      {{"pressure", "--batch", "--invalid=skip"}, ".", "invalid argument 'skip' for '--invalid' (fail, warn, ignore, abort)"},
       {{"pressure", "--field=2", "--header", "2"}, ".",
        "'--header 2': --header takes its number as --header=2; field mode takes no TEXT operands"},
   };
