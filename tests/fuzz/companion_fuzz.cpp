@@ -4,8 +4,8 @@
 // bytes (without a NUL, all of it is stdin for `pressure --field=1`); a first
 // word of "," runs it with "," as the decimal separator. Every run ends with a
 // status of 0, 1 or 2, nothing on stdout after bad usage, and only escaped
-// messages; the field splitting and the escaping are checked on stdin's bytes
-// on their own as well. This build's line limit is low (BAROALT_MAX_LINE), so
+// messages; the line reader, the field splitting and the escaping are checked
+// on stdin's bytes on their own as well. This build's line limit is low (BAROALT_MAX_LINE), so
 // that short inputs reach it.
 #include <unistd.h>
 
@@ -78,6 +78,70 @@ void CheckSplit(std::string_view line, std::string_view delimiter, std::size_t m
   }
 }
 
+// Whether a message shows nothing a terminal acts on: UTF-8 throughout, no
+// C0 or C1 control and no DEL (the invisible characters are the escaping's
+// own table, checked against Unicode's data by the escaping test).
+bool Plain(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+    if (length == 0 || byte > 0xF4 || i + length > text.size()) return false;
+    char32_t c = byte & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3Fu);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x80 && c < 0xA0)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// The line reader on `input` against the lines cut at each "\n": a CR
+// before it and a byte-order mark at the very start are no part of the line,
+// and a line over the limit (counting both) comes back empty, marked.
+void CheckLines(std::string_view input) {
+  int pipeEnds[2];
+  Require(pipe(pipeEnds) == 0);
+  Require(write(pipeEnds[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()));
+  close(pipeEnds[1]);
+  std::FILE* in = fdopen(pipeEnds[0], "r");
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  {
+    baroalt::cli::Output output(sink, sink);
+    baroalt::cli::LineReader reader(in, output);
+    std::string line;
+    bool tooLong = false;
+    bool first = true;
+    while (!input.empty()) {
+      const std::size_t end = input.find('\n');
+      std::string_view raw = input.substr(0, end);
+      input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+      const bool over = raw.size() > baroalt::cli::kMaxLine;
+      const bool carriageReturn = !over && !raw.empty() && raw.back() == '\r';
+      if (carriageReturn) raw.remove_suffix(1);
+      const bool mark = first && !over && raw.substr(0, 3) == "\xEF\xBB\xBF";
+      if (mark) raw.remove_prefix(3);
+      if (mark && raw.empty() && end == std::string_view::npos) break;  // the mark alone
+      Require(reader.Next(line, tooLong));
+      Require(tooLong == over && line == (over ? std::string_view() : raw));
+      Require(reader.CarriageReturn() == carriageReturn);
+      if (first) Require(reader.ByteOrderMark() == mark);
+      first = false;
+    }
+    Require(!reader.Next(line, tooLong));
+  }
+  std::fclose(in);
+  std::fclose(sink);
+}
+
 // What a stream wrote, its lines.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -139,18 +203,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string_view line : Lines(errView)) {
     if (line == "Try 'baroalt-cli --help' for more information.") continue;
     Require(line.substr(0, 13) == "baroalt-cli: ");
-    Require(Shown(line.substr(13)));
+    Require(Plain(line) && Shown(line.substr(13)));
   }
   Lines(outView);
   std::free(outText);
   std::free(errText);
 
-  // The splitting and the escaping on their own.
+  // The reader, the splitting and the escaping on their own.
+  CheckLines(input);
   for (const std::string_view delimiter : {"", ",", "\t", ";;", "\xC2\xA7"}) {
     for (const std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) CheckSplit(input, delimiter, most);
   }
   std::string escaped;
   cli::AppendEscaped(escaped, input);
-  Require(Shown(escaped) && Unescaped(escaped) == input);
+  Require(Plain(escaped) && Shown(escaped) && Unescaped(escaped) == input);
   return 0;
 }
