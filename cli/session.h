@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
@@ -20,6 +21,9 @@ namespace baroalt::cli {
 class Session final {
  public:
   Session(const Request& request, const DecimalSeparator& separator, Output& output);
+  // Its calculator and a lambda hold references into the session itself.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // One computation with `input` as the input field's text (or the request's
   // own texts when null). `label` goes before its messages; a listed input
@@ -29,6 +33,12 @@ class Session final {
 
   // A listed input that cannot be computed at all.
   void Fail(Label label, const std::string& text);
+
+  // The first option whose text every computation reads and none can read
+  // (no number, beyond the double range, a station outside the solver's
+  // interval), in the order the window reads them: its name and the message
+  // each line would get. Options taken line by line are not looked at.
+  std::optional<std::pair<std::string, std::string>> FixedFault() const;
 
   // Field mode: the texts of this line's fields for the options taken line by
   // line (null where the option's own text stays), each read as that option
@@ -51,6 +61,11 @@ class Session final {
   // fault, which is left in fault_.
   std::optional<std::string_view> Shown(const CommandFields& command);
   std::optional<std::string_view> Failed(Fault&& fault);
+  // A computation's message, unless failures are ignored.
+  void Say(std::string_view text);
+  // A line of output with `text` as its result; in field mode with a
+  // delimiter, quoted where it holds the delimiter.
+  void Put(std::string_view text);
 
   const Request& request_;
   DecimalSeparator separator_;

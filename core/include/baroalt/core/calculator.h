@@ -13,6 +13,10 @@
 
 namespace baroalt {
 
+// The altitude solver's interval, where a station must stand too.
+inline constexpr double kSolverLow = -10000.0;
+inline constexpr double kSolverHigh = 10000.0;
+
 // The values of the last computation and the model's constants, all doubles.
 struct CalculationState {
   double Pressure = 0.0;
@@ -104,6 +108,9 @@ class Calculator {
   // every step as it is worked out. Leaves no fault flags behind.
   void FixSettings();
 
+  // For the tests: how many residuals the last altitude solve evaluated.
+  int ResidualEvaluations() const { return evaluations_; }
+
  private:
   // A fixed field's text as read and stored: its value or its fault.
   struct FixedRead {
@@ -184,6 +191,7 @@ class Calculator {
   const PowerReport& report_;
   Explanation* explanation_;
   double exponent_ = 0.0;
+  int evaluations_ = 0;
   bool seaLevelPressureGiven_ = false;
   bool temperatureGiven_ = false;
   Fault fault_{};
