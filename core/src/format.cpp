@@ -71,6 +71,23 @@ std::string FormatDecimals(double value, int decimals, const DecimalSeparator& s
   const double magnitude = std::fabs(value);
   const std::string_view sep = separator.View();
   if (magnitude >= 1e18) return GeneralForm(magnitude, negative, sep);
+  // Whole numbers of a magnitude below 1E4 with at most 14 binary places,
+  // every result of the altitude solver among them: its decimal expansion
+  // has at most 18 significant digits, so they are the value itself, and the
+  // rounding goes by the exact fraction.
+  if (decimals == 0 && magnitude < 1e4) {
+    const double scaled = magnitude * 16384.0;  // exact: a power of two
+    if (scaled == std::floor(scaled)) {
+      double whole = std::floor(magnitude);
+      if (magnitude - whole >= 0.5) whole += 1.0;
+      const auto units = static_cast<unsigned>(whole);
+      char text[8];
+      char* end = text;
+      if (negative && units != 0) *end++ = '-';
+      end = std::to_chars(end, text + sizeof text, units).ptr;
+      return std::string(text, end);
+    }
+  }
 
   // Digits from the first significant one down to the last decimal: below
   // 1E18 at most 18 plus the decimals, one more for a carry.

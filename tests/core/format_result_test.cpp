@@ -64,6 +64,26 @@ TEST(FormatResult, RoundsHalfAwayFromZeroOnTheExactDouble) {
 // What a result is rounded from, against the library's own rounding to 18
 // significant digits: random doubles over the whole range, and exact ties at
 // the 18th digit, which go to the even digit.
+// Every result the solver can give, -10000 + k * 625 / 8192 m, both ways
+// round: whole metres half away from zero, against integer arithmetic on
+// the exact fraction. Ties are among them.
+TEST(FormatResult, ShowsEverySolverResultRoundedToTheMetre) {
+  int ties = 0;
+  for (long long k = 0; k <= (1 << 18); ++k) {
+    const long long numerator = -10000LL * 8192 + 625 * k;  // over 8192
+    const double value = static_cast<double>(numerator) / 8192.0;  // exact
+    const long long magnitude = numerator < 0 ? -numerator : numerator;
+    const long long whole = (2 * magnitude + 8192) / (2 * 8192);
+    ties += magnitude % 8192 == 4096;
+    const std::string expected = (numerator < 0 && whole != 0 ? "-" : "") + std::to_string(whole);
+    ASSERT_EQ(FormatResult(value, Picture::Whole, kPoint), expected) << k;
+    ASSERT_EQ(FormatResult(-value, Picture::Whole, kPoint),
+              (numerator > 0 && whole != 0 ? "-" : "") + std::to_string(whole))
+        << k;
+  }
+  EXPECT_GT(ties, 0);
+}
+
 TEST(EighteenDigits, AgreesWithTheLibrary) {
   const auto expectAgreement = [](double value) {
     char buffer[40];
