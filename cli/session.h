@@ -80,6 +80,7 @@ class Session final {
   const std::string* typedAltitude_ = &request_.altitude;  // as typed, for the range messages
   std::string_view before_;
   std::string_view end_ = "\n";
+  bool lettersDelimit_ = false;  // field mode's delimiter is a letter a result can hold
 };
 
 }  // namespace baroalt::cli
