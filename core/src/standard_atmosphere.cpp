@@ -158,17 +158,36 @@ std::optional<double> StandardAtmosphere::SettingAltitude(double setting, Fault&
 }
 
 Outcome<double> StandardAtmosphere::Pressure(double altitude, double setting) {
+  return ShiftedPressure(altitude, setting, true);
+}
+
+// The density altitude names the station pressure itself, with the density's layer.
+Outcome<double> StandardAtmosphere::StationPressure(double elevation, double setting) {
+  return ShiftedPressure(elevation, setting, false);
+}
+
+Outcome<double> StandardAtmosphere::ShiftedPressure(double altitude, double setting, bool result) {
   Fault fault{};
   const std::optional<double> shift = SettingAltitude(setting, fault);
   if (!shift) return fault;
   const double standard = altitude + *shift;
   if (!InRange(standard)) return Named(FaultKind::UnreachableAltitude, altitude);
   if (*shift != 0.0) Note("standard_altitude", standard);
+  if (!result) return StandardPressureAt(standard);
   ExplainLayer(LayerAtAltitude(standard));
   return Note("result", StandardPressureAt(standard));
 }
 
-Outcome<double> StandardAtmosphere::StationPressure(double elevation, double setting) { return Pressure(elevation, setting); }
+Outcome<double> StandardAtmosphere::PressureAltitude(double elevation, double setting) {
+  Fault fault{};
+  const std::optional<double> shift = SettingAltitude(setting, fault);
+  if (!shift) return fault;
+  const double standard = elevation + *shift;
+  if (!InRange(standard)) return Named(FaultKind::UnreachableAltitude, elevation);
+  ExplainLayer(LayerAtAltitude(standard));
+  Note("station_pressure", StandardPressureAt(standard));
+  return Note("result", standard);
+}
 
 Outcome<double> StandardAtmosphere::Altitude(double pressure, double setting) {
   if (!PressureInRange(pressure)) return Named(FaultKind::AltitudeRange, pressure);
@@ -196,6 +215,7 @@ Outcome<double> StandardAtmosphere::Setting(double pressure, double altitude) {
 Outcome<double> StandardAtmosphere::DensityAltitude(double pressure, double temperature,
                                                     std::optional<double> dewPoint) {
   if (!PressureInRange(pressure)) return Named(FaultKind::AltitudeRange, pressure);
+  Note("station_pressure", pressure);
   double kelvin = temperature + kKelvinOffset;
   if (dewPoint) {
     if (!(*dewPoint >= kLowestDewPoint && *dewPoint <= kHighestDewPoint)) {

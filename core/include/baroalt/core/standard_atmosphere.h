@@ -73,6 +73,9 @@ class StandardAtmosphere {
   Outcome<double> Setting(double pressure, double altitude);
   // The station pressure where an altimeter set to `setting` shows `elevation`.
   Outcome<double> StationPressure(double elevation, double setting);
+  // The standard altitude of that station pressure, elevation + H(setting),
+  // a pilot's pressure altitude.
+  Outcome<double> PressureAltitude(double elevation, double setting);
   // The altitude of the standard atmosphere where the air is as dense as air
   // at this pressure and temperature; with a dew point, moist air.
   // AltitudeRange for the pressure, DewPointRange, DewPointAboveTemperature,
@@ -82,6 +85,8 @@ class StandardAtmosphere {
  private:
   // H(setting), or the fault of a setting of 0 or less.
   std::optional<double> SettingAltitude(double setting, Fault& fault);
+  // The pressure at altitude + H(setting), explained as a result or not.
+  Outcome<double> ShiftedPressure(double altitude, double setting, bool result);
   void ExplainLayer(const AtmosphereLayer& layer);
   double Note(const char* name, double value) {
     if (explanation_ != nullptr) explanation_->Value(name, value);
