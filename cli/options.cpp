@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -27,96 +28,12 @@ constexpr std::array<NamedCommand, 5> kCommands = {{
 
 // The commands an option belongs to, one bit a command.
 constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(command); }
+// The three that compute in either model, and a pilot's two, which are the
+// standard atmosphere's.
 constexpr unsigned kModels = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
 constexpr unsigned kPilots = For(Command::PressureAltitude) | For(Command::DensityAltitude);
 constexpr unsigned kAll = kModels | kPilots;
 constexpr unsigned kAirTemperature = kModels | For(Command::DensityAltitude);
-
-// One option: its name, whether it takes a text, and the commands it belongs to.
-// An option whose text is optional takes one only after "=".
-enum Takes { kNone, kText, kOptional };
-struct Option {
-  std::string_view name;
-  Takes valued;
-  unsigned commands;
-};
-
-constexpr std::array<Option, 26> kOptions = {{
-    {"--altitude", kText, For(Command::Pressure) | For(Command::SeaLevel)},
-    {"--pressure", kText, For(Command::Altitude) | For(Command::SeaLevel) | kPilots},
-    {"--temperature", kText, kAirTemperature},
-    {"--no-temperature", kNone, kModels},
-    {"--sea-level-pressure", kText, For(Command::Pressure) | For(Command::Altitude)},
-    {"--atmosphere", kText, kModels},
-    {"--elevation", kText, kPilots},
-    {"--altimeter", kText, kPilots},
-    {"--dew-point", kText, For(Command::DensityAltitude)},
-    {"--altitude-unit", kText, kAll},
-    {"--pressure-unit", kText, kAll},
-    {"--temperature-unit", kText, kAirTemperature},
-    {"--raw", kNone, kAll},
-    {"--batch", kNone, kAll},
-    {"--explain", kNone, kAll},
-    {"--help", kNone, kAll},
-    {"--version", kNone, kAll},
-    {"--field", kText, kAll},
-    {"--delimiter", kText, kAll},
-    {"--header", kOptional, kAll},
-    {"--temperature-field", kText, kAirTemperature},
-    {"--altitude-field", kText, For(Command::SeaLevel)},
-    {"--sea-level-pressure-field", kText, For(Command::Pressure) | For(Command::Altitude)},
-    {"--elevation-field", kText, kPilots},
-    {"--altimeter-field", kText, kPilots},
-    {"--dew-point-field", kText, For(Command::DensityAltitude)},
-}};
-
-bool IsOptionWord(std::string_view word) {
-  return word.size() > 1 && word[0] == '-' &&
-         (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
-}
-
-const Option* Find(std::string_view name, Command command) {
-  for (const Option& option : kOptions) {
-    if (option.name == name && (option.commands & For(command)) != 0) return &option;
-  }
-  return nullptr;
-}
-
-// "pressure and altitude": the commands of an option, for one that lacks it.
-std::string CommandsOf(std::string_view name) {
-  std::vector<std::string_view> commands;
-  for (const Option& option : kOptions) {
-    if (option.name != name) continue;
-    for (const NamedCommand& known : kCommands) {
-      if ((option.commands & For(known.command)) != 0) commands.push_back(known.name);
-    }
-  }
-  std::string names;
-  for (std::size_t k = 0; k < commands.size(); ++k) {
-    if (k > 0) names += k + 1 == commands.size() ? " and " : ", ";
-    names += commands[k];
-  }
-  return names;
-}
-
-// The option whose text is the command's input, as the input texts are.
-std::string InputOption(Command command) {
-  return FieldsOfCommand(command).input == Field::Altitude ? "--altitude" : "--pressure";
-}
-
-// The unit option's quantity, or false for any other option.
-bool UnitOption(std::string_view name, Quantity& quantity) {
-  if (name == "--altitude-unit") {
-    quantity = Quantity::Altitude;
-  } else if (name == "--pressure-unit") {
-    quantity = Quantity::Pressure;
-  } else if (name == "--temperature-unit") {
-    quantity = Quantity::Temperature;
-  } else {
-    return false;
-  }
-  return true;
-}
 
 // A field or line count: digits, 1 or more; 0 when not.
 std::size_t Count(const std::string& text) {
@@ -142,102 +59,260 @@ bool OneCharacter(std::string_view text) {
   return true;
 }
 
-// Takes one option of field mode, which any of them turns on; a usage error,
-// or "" when none.
-std::string SetFieldOption(Request& request, std::string_view name, const std::string& value) {
-  LineFields& fields = request.lineFields;
-  if (fields.input == 0) fields.input = 1;  // the input is field 1 unless said
-  if (name == "--delimiter") {
-    if (!OneCharacter(value)) return "invalid argument '" + value + "' for '--delimiter' (one character)";
-    fields.delimiter = value;
-    return "";
-  }
-  const std::size_t count = name == "--header" && value.empty() ? 1 : Count(value);
-  if (count == 0) {
-    return "invalid argument '" + value + "' for '" + std::string(name) +
-           (name == "--header" ? "' (a number of lines: 1, 2, ...)" : "' (a field number: 1, 2, ...)");
-  }
-  if (name == "--field") {
-    fields.input = count;
-    fields.inputNamed = true;
-  } else if (name == "--header") {
-    fields.header = count;
-  } else if (name == "--temperature-field") {
-    // As --temperature, line by line.
-    fields.temperature = count;
-    request.temperatureTyped = true;
-    request.temperatureGiven = true;
-  } else if (name == "--altitude-field") {
-    fields.altitude = count;
-  } else if (name == "--sea-level-pressure-field") {
-    fields.seaLevelPressure = count;
-    request.seaLevelPressureGiven = true;
-  } else if (name == "--elevation-field") {
-    fields.elevation = count;
-    request.elevationGiven = true;
-  } else if (name == "--altimeter-field") {
-    fields.altimeter = count;
-    request.altimeterGiven = true;
-  } else if (name == "--dew-point-field") {
-    fields.dewPoint = count;
-    request.dewPointGiven = true;
-  }
+// Any field option turns field mode on, with the input in field 1 unless said.
+void FieldMode(Request& request) {
+  if (request.lineFields.input == 0) request.lineFields.input = 1;
+}
+
+// A field option's field number; why the text is refused, or "".
+std::string FieldNumber(Request& request, const std::string& text, std::size_t& field) {
+  FieldMode(request);
+  field = Count(text);
+  return field == 0 ? "a field number: 1, 2, ..." : "";
+}
+
+// The altitude field's text, which is also sea-level's station altitude.
+std::string TakeAltitude(Request& request, const std::string& text) {
+  request.altitude = text;
+  request.lineFields.altitude = 0;  // the later of this and --altitude-field counts
   return "";
 }
 
-// Takes one option; a usage error, or "" when none.
-std::string Set(Request& request, std::string_view name, const std::string& value) {
-  if (Quantity quantity{}; UnitOption(name, quantity)) {
-    if (!request.units.Choose(quantity, value)) {
-      return "invalid argument '" + value + "' for '" + std::string(name) + "' (" + Units::Names(quantity) + ")";
-    }
-  } else if (name == "--field" || name == "--delimiter" || name == "--header" || name.ends_with("-field")) {
-    return SetFieldOption(request, name, value);
-  } else if (name == "--altitude") {
-    request.altitude = value;
-    request.lineFields.altitude = 0;  // the later of this and --altitude-field counts
-  } else if (name == "--pressure") {
-    request.pressure = value;
-  } else if (name == "--temperature") {
-    request.temperature = value;
-    request.temperatureTyped = true;
-    request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
-    request.lineFields.temperature = 0;
-  } else if (name == "--sea-level-pressure") {
-    request.seaLevelPressure = value;
-    request.seaLevelPressureGiven = true;
-    request.lineFields.seaLevelPressure = 0;
-  } else if (name == "--no-temperature") {
-    request.temperatureGiven = false;
-  } else if (name == "--atmosphere") {
-    if (value == "window") {
-      request.atmosphere = Atmosphere::Window;
-    } else if (value == "standard") {
-      request.atmosphere = Atmosphere::Standard;
-    } else {
-      return "invalid argument '" + value + "' for '--atmosphere' (window, standard)";
-    }
-  } else if (name == "--elevation") {
-    request.elevation = value;
-    request.elevationGiven = true;
-    request.lineFields.elevation = 0;
-  } else if (name == "--altimeter") {
-    request.altimeter = value;
-    request.altimeterGiven = true;
-    request.lineFields.altimeter = 0;
-  } else if (name == "--dew-point") {
-    request.dewPoint = value;
-    request.dewPointGiven = true;
-    request.lineFields.dewPoint = 0;
-  } else if (name == "--raw") {
-    request.raw = true;
-  } else if (name == "--batch") {
-    request.batch = true;
-  } else if (name == "--explain") {
-    request.explain = true;
-  }
-  if (name == InputOption(request.command)) request.inputGiven = true;
+std::string TakeUnit(Request& request, Quantity quantity, const std::string& text) {
+  return request.units.Choose(quantity, text) ? "" : Units::Names(quantity);
+}
+
+std::string TakeTemperature(Request& request, const std::string& text) {
+  request.temperature = text;
+  request.temperatureTyped = true;
+  request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
+  request.lineFields.temperature = 0;
   return "";
+}
+
+// One option; --help shows them in this order.
+struct Option {
+  std::string_view name;
+  // "=TEXT": a text after "=" or as the next word; "[=N]": one only after
+  // "="; "": none.
+  std::string_view argument;
+  unsigned commands;  // that take it; the others' help leaves it out
+  // The lines after the first go below it, the commands are named before it
+  // when not all take it, and {pressure}, {pressure units} and {results} are
+  // filled in.
+  std::string_view help;
+  // Takes the option's text: why the text is refused, or "". None for the
+  // options the parser answers itself.
+  std::string (*take)(Request& request, const std::string& text);
+};
+
+constexpr std::array<Option, 28> kOptions = {{
+    {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
+     TakeAltitude},
+    {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
+    {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
+     "the pressure field (the station pressure), hPa, as one\noption (default \"{pressure}\")",
+     [](Request& request, const std::string& text) -> std::string {
+       request.pressure = text;
+       return "";
+     }},
+    {"--temperature", "=TEXT", kModels, "temperature field, degrees C (default \"15\"); the box is checked",
+     TakeTemperature},
+    {"--temperature", "=TEXT", For(Command::DensityAltitude), "the outside air temperature, degrees C (required)",
+     TakeTemperature},
+    {"--no-temperature", "", kModels,
+     "temperature box unchecked (the field is still read, as in the window);\n"
+     "the later of the two options decides the box",
+     [](Request& request, const std::string&) -> std::string {
+       request.temperatureGiven = false;
+       return "";
+     }},
+    {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
+     "sea-level pressure box checked, with this\ntext (default: unchecked)",
+     [](Request& request, const std::string& text) -> std::string {
+       request.seaLevelPressure = text;
+       request.seaLevelPressureGiven = true;
+       request.lineFields.seaLevelPressure = 0;
+       return "";
+     }},
+    {"--atmosphere", "=MODEL", kModels,
+     "window (default): the window's model; standard: the ICAO standard\n"
+     "atmosphere from -5000 to 80000 m (geopotential), where a given\n"
+     "sea-level pressure is an altimeter's setting (QNH), which\n"
+     "sea-level gives; no temperature option goes with it",
+     [](Request& request, const std::string& text) -> std::string {
+       if (text != "window" && text != "standard") return "window, standard";
+       request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
+       return "";
+     }},
+    {"--elevation", "=TEXT", kPilots,
+     "the field's elevation, m; with --altimeter instead of a\n"
+     "station pressure: the pressure where the altimeter shows it",
+     [](Request& request, const std::string& text) -> std::string {
+       request.elevation = text;
+       request.elevationGiven = true;
+       request.lineFields.elevation = 0;
+       return "";
+     }},
+    {"--altimeter", "=TEXT", kPilots, "the altimeter's setting, hPa; with --elevation",
+     [](Request& request, const std::string& text) -> std::string {
+       request.altimeter = text;
+       request.altimeterGiven = true;
+       request.lineFields.altimeter = 0;
+       return "";
+     }},
+    {"--dew-point", "=TEXT", For(Command::DensityAltitude),
+     "the air's dew point, -45 to 60 degrees C: moist air",
+     [](Request& request, const std::string& text) -> std::string {
+       request.dewPoint = text;
+       request.dewPointGiven = true;
+       request.lineFields.dewPoint = 0;
+       return "";
+     }},
+    {"--altitude-unit", "=UNIT", kAll, "unit of every altitude typed and shown: m (default) or ft",
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
+    {"--pressure-unit", "=UNIT", kAll, "unit of every pressure typed and shown (default hPa):\n{pressure units}",
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
+    {"--temperature-unit", "=UNIT", kAirTemperature, "unit of the temperatures typed: C (default), F or K",
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
+    {"--raw", "", kAll,
+     "the unrounded result, shortest text that reads back as the same\n"
+     "double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)",
+     [](Request& request, const std::string&) -> std::string {
+       request.raw = true;
+       return "";
+     }},
+    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line",
+     [](Request& request, const std::string&) -> std::string {
+       request.batch = true;
+       return "";
+     }},
+    {"--explain", "", kAll,
+     "after each result, every value the computation stored, indented,\nthen the shown text",
+     [](Request& request, const std::string&) -> std::string {
+       request.explain = true;
+       return "";
+     }},
+    {"--field", "=N", kAll,
+     "field mode: the input text is field N of each stdin line (default 1);\n"
+     "each line is printed as it is, then the delimiter and the result,\n"
+     "then the line's own end; a bad line gets an empty result",
+     [](Request& request, const std::string& text) {
+       request.lineFields.inputNamed = true;
+       return FieldNumber(request, text, request.lineFields.input);
+     }},
+    {"--delimiter", "=X", kAll,
+     "fields are split at the character X, which also goes before the\n"
+     "result (default: at runs of spaces and tabs, a tab before the\n"
+     "result); never the locale's decimal separator",
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       if (!OneCharacter(text)) return "one character";
+       request.lineFields.delimiter = text;
+       return "";
+     }},
+    {"--header", "[=N]", kAll,
+     "the first N lines (default 1) get the result's name and unit\n({results}) instead",
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       request.lineFields.header = text.empty() ? 1 : Count(text);
+       return request.lineFields.header == 0 ? "a number of lines: 1, 2, ..." : "";
+     }},
+    {"--temperature-field", "=N", kAirTemperature, "the temperature is field N of each line, read as --temperature",
+     [](Request& request, const std::string& text) {
+       // As --temperature, line by line.
+       request.temperatureTyped = true;
+       request.temperatureGiven = true;
+       return FieldNumber(request, text, request.lineFields.temperature);
+     }},
+    {"--altitude-field", "=N", For(Command::SeaLevel), "the station's altitude is field N, read as --altitude",
+     [](Request& request, const std::string& text) {
+       return FieldNumber(request, text, request.lineFields.altitude);
+     }},
+    {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
+     "the sea-level pressure is field N, read as\n--sea-level-pressure",
+     [](Request& request, const std::string& text) {
+       request.seaLevelPressureGiven = true;
+       return FieldNumber(request, text, request.lineFields.seaLevelPressure);
+     }},
+    {"--elevation-field", "=N", kPilots,
+     "the elevation is field N, read as --elevation (with the\nsetting given, --field is not used)",
+     [](Request& request, const std::string& text) {
+       request.elevationGiven = true;
+       return FieldNumber(request, text, request.lineFields.elevation);
+     }},
+    {"--altimeter-field", "=N", kPilots, "the altimeter's setting is field N, read as --altimeter",
+     [](Request& request, const std::string& text) {
+       request.altimeterGiven = true;
+       return FieldNumber(request, text, request.lineFields.altimeter);
+     }},
+    {"--dew-point-field", "=N", For(Command::DensityAltitude), "the dew point is field N, read as --dew-point",
+     [](Request& request, const std::string& text) {
+       request.dewPointGiven = true;
+       return FieldNumber(request, text, request.lineFields.dewPoint);
+     }},
+    {"--help", "", kAll, "this help", nullptr},
+    {"--version", "", kAll, "the version", nullptr},
+}};
+
+// The one short option, --help's.
+constexpr std::string_view kHelpLetter = "-h";
+
+bool IsOptionWord(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' &&
+         (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
+}
+
+const NamedCommand* Named(std::string_view name) {
+  for (const NamedCommand& known : kCommands) {
+    if (known.name == name) return &known;
+  }
+  return nullptr;
+}
+
+const Option* Find(std::string_view name, Command command) {
+  for (const Option& option : kOptions) {
+    if (option.name == name && (option.commands & For(command)) != 0) return &option;
+  }
+  return nullptr;
+}
+
+// The commands that take an option; 0 for a word that names none.
+unsigned CommandsTaking(std::string_view name) {
+  unsigned commands = 0;
+  for (const Option& option : kOptions) {
+    if (option.name == name) commands |= option.commands;
+  }
+  return commands;
+}
+
+// "pressure, altitude and sea-level", or with ", " between all of them.
+std::string NamesOf(unsigned commands, std::string_view last) {
+  std::vector<std::string_view> taking;
+  for (const NamedCommand& known : kCommands) {
+    if ((commands & For(known.command)) != 0) taking.push_back(known.name);
+  }
+  std::string names;
+  for (std::size_t k = 0; k < taking.size(); ++k) {
+    if (k > 0) names += k + 1 == taking.size() ? last : ", ";
+    names += taking[k];
+  }
+  return names;
+}
+
+// The option whose text is the command's input, as the input texts are.
+std::string InputOption(Command command) {
+  return FieldsOfCommand(command).input == Field::Altitude ? "--altitude" : "--pressure";
+}
+
+// Where --help starts an option's help, and its further lines.
+constexpr std::size_t kHelpColumn = 30;
+
+// Replaces every `from` in `text` with `to`.
+void Fill(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
 }
 
 Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
@@ -246,15 +321,14 @@ Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
 
 Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   std::size_t i = 1;
-  if (i == words.size()) return Error("missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude");
+  if (i == words.size()) {
+    return Error("missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude");
+  }
   const std::string& first = words[i];
-  if (first == "--help" || first == "-h") return {Asked::Help, "", ""};
+  if (first == "--help" || first == kHelpLetter) return {Asked::Help, "", ""};
   if (first == "--version") return {Asked::Version, "", ""};
   if (IsOptionWord(first)) return Error("unrecognized option '" + first + "'");
-  const NamedCommand* command = nullptr;
-  for (const NamedCommand& known : kCommands) {
-    if (known.name == first) command = &known;
-  }
+  const NamedCommand* command = Named(first);
   if (command == nullptr) return Error("unknown command '" + first + "'");
   request.command = command->command;
 
@@ -272,7 +346,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
       optionsEnded = true;
       continue;
     }
-    if (word == "-h") {
+    if (word == kHelpLetter) {
       help = true;
       continue;
     }
@@ -280,32 +354,34 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     const std::string_view name = std::string_view(word).substr(0, equals);
     const Option* option = Find(name, request.command);
     if (option == nullptr) {
-      if (const std::string commands = CommandsOf(name); !commands.empty()) {
-        return Error("'" + word + "' is an option of " + commands + ", not of " + std::string(command->name));
+      if (const unsigned commands = CommandsTaking(name); commands != 0) {
+        return Error("'" + word + "' is an option of " + NamesOf(commands, " and ") + ", not of " +
+                     std::string(command->name));
       }
       return Error("unrecognized option '" + word + "'");
     }
-    if (option->valued == kNone && equals != std::string::npos) {
+    const bool takesText = option->argument.starts_with('=');
+    if (option->argument.empty() && equals != std::string::npos) {
       return Error("option '" + std::string(name) + "' doesn't allow an argument");
     }
-    if (option->valued == kText && equals == std::string::npos && i + 1 == words.size()) {
+    if (takesText && equals == std::string::npos && i + 1 == words.size()) {
       return Error("option '" + word + "' requires an argument");
     }
-    if (name == "--help") {
-      help = true;
-      continue;
-    }
-    if (name == "--version") {
-      version = true;
+    if (option->take == nullptr) {
+      help |= name == "--help";
+      version |= name == "--version";
       continue;
     }
     std::string value;
     if (equals != std::string::npos) {
       value = word.substr(equals + 1);
-    } else if (option->valued == kText) {
+    } else if (takesText) {
       value = words[++i];
     }
-    if (std::string error = Set(request, name, value); !error.empty()) return Error(std::move(error));
+    if (const std::string reason = option->take(request, value); !reason.empty()) {
+      return Error("invalid argument '" + value + "' for '" + std::string(name) + "' (" + reason + ")");
+    }
+    if (name == InputOption(request.command)) request.inputGiven = true;
     altitudeGiven |= name == "--altitude" || name == "--altitude-field";
     const bool temperature = name == "--temperature" || name == "--no-temperature" ||
                              name == "--temperature-field" || name == "--temperature-unit";
@@ -323,12 +399,14 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
                  "at every altitude");
   }
   if (request.elevationGiven != request.altimeterGiven) {
-    return Error(std::string(request.elevationGiven ? "--elevation without --altimeter" : "--altimeter without --elevation") +
+    return Error(std::string(request.elevationGiven ? "--elevation without --altimeter"
+                                                    : "--altimeter without --elevation") +
                  ": the two together give the station pressure");
   }
   if (request.FromElevation() &&
       (!request.operands.empty() || request.inputGiven || request.batch || request.lineFields.inputNamed)) {
-    return Error("--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)");
+    return Error(
+        "--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)");
   }
   if (request.command == Command::DensityAltitude && !request.temperatureTyped) {
     return Error("missing option '--temperature' (the outside air temperature)");
@@ -389,83 +467,23 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "standard atmosphere, above it departs from it; --atmosphere=standard is the standard to 80 km.\n"
       "\n"
       "  TEXT                        input texts (the altitude for pressure, the pressure for\n"
-      "                              altitude and sea-level), one result line each; \"-\" reads\n"
-      "                              stdin's lines there\n";
-  if (shows("pressure")) {
-    text += "  --altitude=TEXT             (pressure) the altitude field, m, as one option (default \"0\")\n";
+      "                              altitude, the station pressure for the others), one result\n"
+      "                              line each; \"-\" reads stdin's lines there\n";
+  for (const Option& option : kOptions) {
+    if (!all && (option.commands & For(Named(command)->command)) == 0) continue;
+    std::string label = "  ";
+    if (option.name == "--help") label += std::string(kHelpLetter) + ", ";
+    label += std::string(option.name) + std::string(option.argument);
+    label.resize(std::max(label.size() + 2, kHelpColumn), ' ');
+    // One command's help is all its own; the whole help names who takes what.
+    std::string help = !all || option.commands == kAll ? "" : "(" + NamesOf(option.commands, ", ") + ") ";
+    help += option.help;
+    Fill(help, "{pressure}", defaults.pressure);
+    Fill(help, "{pressure units}", Units::Names(Quantity::Pressure));
+    Fill(help, "{results}", names);
+    Fill(help, "\n", "\n" + std::string(kHelpColumn, ' '));
+    text += label + help + "\n";
   }
-  if (shows("sea-level")) {
-    text += "  --altitude=TEXT             (sea-level) the station's altitude, m (required)\n";
-  }
-  if (shows("altitude") || shows("sea-level") || shows("pressure-altitude") || shows("density-altitude")) {
-    text += "  --pressure=TEXT             (altitude, sea-level, pressure-altitude, density-altitude) the\n"
-            "                              pressure field or station pressure, hPa, as one option\n"
-            "                              (default \"" +
-            defaults.pressure + "\")\n";
-  }
-  if (shows("pressure") || shows("altitude") || shows("sea-level")) {
-    text +=
-        "  --temperature=TEXT          temperature field, degrees C (default \"15\"); the box is checked\n"
-        "  --no-temperature            temperature box unchecked (the field is still read, as in the window);\n"
-        "                              the later of the two options decides the box\n"
-        "  --atmosphere=MODEL          window (default): the window's model; standard: the ICAO standard\n"
-        "                              atmosphere from -5000 to 80000 m (geopotential), where a given\n"
-        "                              sea-level pressure is an altimeter's setting (QNH), which\n"
-        "                              sea-level gives; no temperature option goes with it\n";
-  }
-  if (shows("density-altitude")) {
-    text += "  --temperature=TEXT          (density-altitude) the outside air temperature, degrees C (required)\n"
-            "  --dew-point=TEXT            (density-altitude) the air's dew point, -45 to 60 degrees C: moist air\n";
-  }
-  if (shows("pressure-altitude") || shows("density-altitude")) {
-    text += "  --elevation=TEXT, --altimeter=TEXT  (pressure-altitude, density-altitude) the field's elevation,\n"
-            "                              m, and the altimeter's setting, hPa, both instead of a station\n"
-            "                              pressure: the pressure where the altimeter shows the elevation\n";
-  }
-  if (shows("pressure") || shows("altitude")) {
-    text +=
-        "  --sea-level-pressure=TEXT   (pressure, altitude) sea-level pressure box checked, with this\n"
-        "                              text (default: unchecked)\n";
-  }
-  text +=
-      "  --altitude-unit=UNIT        unit of every altitude typed and shown: m (default) or ft\n"
-      "  --pressure-unit=UNIT        unit of every pressure typed and shown (default hPa):\n"
-      "                              " +
-      Units::Names(Quantity::Pressure) +
-      "\n"
-      "  --temperature-unit=UNIT     unit of the temperatures typed: C (default), F or K\n"
-      "  --raw                       the unrounded result, shortest text that reads back as the same\n"
-      "                              double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)\n"
-      "  --batch                     one input text per stdin line, one result per stdout line\n"
-      "  --explain                   after each result, every value the computation stored, indented,\n"
-      "                              then the shown text\n"
-      "  --field=N                   field mode: the input text is field N of each stdin line (default 1);\n"
-      "                              each line is printed as it is, then the delimiter and the result,\n"
-      "                              then the line's own end; a bad line gets an empty result\n"
-      "  --delimiter=X               fields are split at the character X, which also goes before the\n"
-      "                              result (default: at runs of spaces and tabs, a tab before the\n"
-      "                              result); never the locale's decimal separator\n"
-      "  --header[=N]                the first N lines (default 1) get the result's name and unit\n"
-      "                              (" + names + ") instead\n"
-      "  --temperature-field=N       the temperature is field N of each line, read as --temperature\n";
-  if (shows("pressure-altitude") || shows("density-altitude")) {
-    text +=
-        "  --elevation-field=N, --altimeter-field=N  (pressure-altitude, density-altitude) field N of each\n"
-        "                              line, read as --elevation and --altimeter (--field is then not used)\n";
-  }
-  if (shows("density-altitude")) {
-    text += "  --dew-point-field=N         (density-altitude) the dew point is field N, read as --dew-point\n";
-  }
-  if (shows("sea-level")) {
-    text += "  --altitude-field=N          (sea-level) the station's altitude is field N, read as --altitude\n";
-  }
-  if (shows("pressure") || shows("altitude")) {
-    text +=
-        "  --sea-level-pressure-field=N  (pressure, altitude) the sea-level pressure is field N, read as\n"
-        "                              --sea-level-pressure\n";
-  }
-  text += "  -h, --help                  this help\n";
-  text += "  --version                   the version\n";
   text +=
       "\n"
       "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
