@@ -217,7 +217,7 @@ TEST(StandardAtmosphere, DensityAltitudeIsWhereTheStandardAirIsAsDense) {
   for (int k = 0; k < 5000; ++k) {
     const double h = anywhere(random);
     const auto density = static_cast<double>(ReferenceDensity(h));
-    EXPECT_NEAR(DensityAltitudeOf(density), h, 1e-6 + h * 1e-11) << h;
+    EXPECT_NEAR(DensityAltitudeOf(density), h, 1e-6 + std::fabs(h) * 1e-11) << h;
   }
   // Dry air at the standard's own temperature is the standard's density.
   StandardAtmosphere atmosphere;
