@@ -195,6 +195,7 @@ void Calculator::StoreExponent() {
 }
 
 bool Calculator::PressureResidual(double x, double& residual) {
+  ++evaluations_;
   if (explanation_) [[unlikely]] explanation_->Evaluation(x);
   if (!StoreSeaLevel(x)) return false;
   if constexpr (kWideLongDouble) {
@@ -243,6 +244,7 @@ Outcome<double> Calculator::CalcAltitude() { return SolveAltitude(true); }
 Outcome<double> Calculator::CalcAltitudeByBisection() { return SolveAltitude(false); }
 
 Outcome<double> Calculator::SolveAltitude(bool shortcut) {
+  evaluations_ = 0;
   ReadSwitches();
   ClearFaults();
   if (!ReadAndStore(Field::Pressure, state_.Pressure)) return Failed();

@@ -165,6 +165,8 @@ TEST(FieldMode, LinesAsPeoplesFilesHaveThem) {
       {{"pressure", "--delimiter=,"}, ",1000\n", ",1000,\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--field=2"}, "\n", "\t\n",
        "baroalt-cli: line 1: field 2 (altitude) is missing: the line has 0 fields\n"},
+      {{"pressure", "--field=2"}, "1000\n", "1000\t\n",
+       "baroalt-cli: line 1: field 2 (altitude) is missing: the line has 1 field\n"},
       {{"altitude", "--field=2", "--sea-level-pressure-field=4"}, "a 900 b\n", "a 900 b\t\n",
        "baroalt-cli: line 1: field 4 (sea-level pressure) is missing: the line has 3 fields\n"},
       // A header of several lines; the result's name in its unit.
