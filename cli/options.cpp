@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "baroalt/core/utf8.h"
 #include "line_fields.h"
 
 namespace baroalt::cli {
@@ -45,18 +46,6 @@ std::size_t Count(const std::string& text) {
     if (count > kMost) return 0;
   }
   return count;
-}
-
-// One character: one byte, or one UTF-8 sequence.
-bool OneCharacter(std::string_view text) {
-  if (text.size() <= 1) return text.size() == 1;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length != text.size()) return false;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-  }
-  return true;
 }
 
 // Any field option turns field mode on, with the input in field 1 unless said.
@@ -106,7 +95,7 @@ struct Option {
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 28> kOptions = {{
+constexpr std::array<Option, 29> kOptions = {{
     {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
      TakeAltitude},
     {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
@@ -116,13 +105,16 @@ constexpr std::array<Option, 28> kOptions = {{
        request.pressure = text;
        return "";
      }},
-    {"--temperature", "=TEXT", kModels, "temperature field, degrees C (default \"15\"); the box is checked",
+    {"--temperature", "=TEXT", kModels,
+     "the temperature at the altitude, degrees C (default \"15\", the box\n"
+     "checked, as the window starts); the box is checked",
      TakeTemperature},
     {"--temperature", "=TEXT", For(Command::DensityAltitude), "the outside air temperature, degrees C (required)",
      TakeTemperature},
     {"--no-temperature", "", kModels,
-     "temperature box unchecked (the field is still read, as in the window);\n"
-     "the later of the two options decides the box",
+     "temperature box unchecked: 15 degrees C at sea level instead (the\n"
+     "field is still read, as in the window); the later of the two options\n"
+     "decides the box",
      [](Request& request, const std::string&) -> std::string {
        request.temperatureGiven = false;
        return "";
@@ -182,10 +174,26 @@ constexpr std::array<Option, 28> kOptions = {{
        request.raw = true;
        return "";
      }},
-    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line",
+    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line (empty\nwhere it fails)",
      [](Request& request, const std::string&) -> std::string {
        request.batch = true;
        return "";
+     }},
+    {"--invalid", "=MODE", kAll,
+     "what an input that fails does (a line, an operand): fail (default:\n"
+     "its message, status 1 at the end), warn (its message, status 0),\n"
+     "ignore (no message, status 0), abort (its message, then nothing more\n"
+     "is read, status 1)",
+     [](Request& request, const std::string& text) -> std::string {
+       constexpr std::pair<std::string_view, Invalid> kModes[] = {
+           {"fail", Invalid::Fail}, {"warn", Invalid::Warn}, {"ignore", Invalid::Ignore}, {"abort", Invalid::Abort}};
+       for (const auto& [name, mode] : kModes) {
+         if (text == name) {
+           request.invalid = mode;
+           return "";
+         }
+       }
+       return "fail, warn, ignore, abort";
      }},
     {"--explain", "", kAll,
      "after each result, every value the computation stored, indented,\nthen the shown text",
@@ -202,17 +210,18 @@ constexpr std::array<Option, 28> kOptions = {{
        return FieldNumber(request, text, request.lineFields.input);
      }},
     {"--delimiter", "=X", kAll,
-     "fields are split at the character X, which also goes before the\n"
-     "result (default: at runs of spaces and tabs, a tab before the\n"
-     "result); never the locale's decimal separator",
+     "fields are split at the character X outside double quotes (quoted\n"
+     "as in CSV), which also goes before the result (default: at runs of\n"
+     "spaces and tabs, a tab before the result); not a line end, a quote\n"
+     "or a character of numbers (a digit, + - . e E, the decimal separator)",
      [](Request& request, const std::string& text) -> std::string {
        FieldMode(request);
-       if (!OneCharacter(text)) return "one character";
+       if (text.empty() || Utf8Length(text) != text.size()) return "one character";
        request.lineFields.delimiter = text;
        return "";
      }},
     {"--header", "[=N]", kAll,
-     "the first N lines (default 1) get the result's name and unit\n({results}) instead",
+     "the first N lines (default 1) get the result's name and unit\n({results}) instead; N only as --header=N",
      [](Request& request, const std::string& text) -> std::string {
        FieldMode(request);
        request.lineFields.header = text.empty() ? 1 : Count(text);
@@ -336,9 +345,11 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   bool help = false;
   bool version = false;
   bool altitudeGiven = false;
+  std::string headerWord;  // an operand right after a bare --header, which was meant as its number
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (optionsEnded || !IsOptionWord(word)) {
+      if (words[i - 1] == "--header" && request.operands.empty()) headerWord = word;
       request.operands.push_back(word);
       continue;
     }
@@ -417,6 +428,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
   if (request.lineFields.On()) {
     // The texts come from the fields of stdin's lines only.
+    if (!headerWord.empty()) {
+      return Error("'--header " + headerWord + "': --header takes its number as --header=" + headerWord +
+                   "; field mode takes no TEXT operands");
+    }
     if (!request.operands.empty()) return Error("field mode (--field) cannot be used with TEXT operands");
     if (request.inputGiven) return Error("field mode (--field) cannot be used with " + inputName);
     if (request.explain) return Error("field mode (--field) cannot be used with --explain");
@@ -493,6 +508,11 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "'altitude', and are the station pressure for 'sea-level' (which needs the station's\n"
       "--altitude), 'pressure-altitude' and 'density-altitude'.\n"
       "Without any input text nothing is computed: a message says what is missing, status 1.\n"
+      "An input line or operand always gives a line, empty when it fails; --altitude or --pressure\n"
+      "as the input gives one only when it computes. Options every line reads are read once first:\n"
+      "one that cannot be read is reported once, before any line, with status 1.\n"
+      "Defaults are the window's as it starts: 1013.25 hPa at sea level and the temperature box\n"
+      "checked with 15 degrees C at the altitude typed; --no-temperature takes 15 degrees C at sea level.\n"
       "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts (of --temperature and\n"
       "--no-temperature, the later decides the box). Numbers use the\n"
       "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"

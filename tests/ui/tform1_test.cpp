@@ -261,7 +261,7 @@ class TForm1Test : public QObject {
   }
 
   void init() {
-    Application->CreateForm();
+    Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
