@@ -63,8 +63,7 @@ TEST(StandardAtmosphere, ShowsTheStandardsPressuresAltitudesAndSettings) {
         "--altitude-unit=ft", "--pressure-unit=inHg", "--temperature-unit=F"},
        "7917\n"},
       {{"density-altitude", "--elevation=1524", "--altimeter=1019.98", "--temperature=30"}, "2310\n"},
-      {{"density-altitude", "--elevation=1524", "--altimeter=1019.98", "--temperature=30", "--dew-point=20"},
-       "2413\n"},
+      {{"density-altitude", "--elevation=1524", "--altimeter=1019.98", "--temperature=30", "--dew-point=20"}, "2413\n"},
       {{"density-altitude", "1013.25", "--temperature=15"}, "0\n"},
   };
   for (const auto& c : cases) {
@@ -80,8 +79,7 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
     std::vector<const char*> words;
     const char* err;
   } cases[] = {
-      {{"pressure", "--altitude=80000.5", "--atmosphere=standard"},
-       "'80000.5' m は -5000 m から 80000 m の範囲外です"},
+      {{"pressure", "--altitude=80000.5", "--atmosphere=standard"}, "'80000.5' m は -5000 m から 80000 m の範囲外です"},
       {{"pressure", "--altitude=300000", "--atmosphere=standard", "--altitude-unit=ft"},
        "'300000' ft は -16404.2 ft から 262467.2 ft の範囲外です"},
       // The range applies to the altitude plus the setting's.
@@ -89,12 +87,14 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
        "'-4990' m は -5000 m から 80000 m の範囲外です"},
       {{"altitude", "--pressure=1800", "--atmosphere=standard", "--pressure-unit=inHg", "--altitude-unit=ft"},
        "'1800' inHg に対応する海抜は -16404.2 ft から 262467.2 ft の範囲外です"},
-      {{"altitude", "--pressure=0", "--atmosphere=standard"}, "'0' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+      {{"altitude", "--pressure=0", "--atmosphere=standard"},
+       "'0' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
       {{"pressure", "--altitude=0", "--atmosphere=standard", "--sea-level-pressure=-1"},
        "高度計規正値 '-1' hPa は 0 以下です"},
       {{"sea-level", "--pressure=954.2", "--altitude=90000", "--atmosphere=standard"},
        "海抜 '90000' m は -5000 m から 80000 m の範囲外です"},
-      {{"pressure-altitude", "--elevation=80000", "--altimeter=1000"}, "'80000' m は -5000 m から 80000 m の範囲外です"},
+      {{"pressure-altitude", "--elevation=80000", "--altimeter=1000"},
+       "'80000' m は -5000 m から 80000 m の範囲外です"},
       {{"pressure-altitude", "--elevation=5000", "--altimeter=0", "--pressure-unit=inHg"},
        "高度計規正値 '0' inHg は 0 以下です"},
       {{"density-altitude", "--pressure=1000", "--temperature=20", "--dew-point=-50"},
@@ -122,10 +122,11 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
 }
 
 TEST(StandardAtmosphere, FieldModeTakesEachLinesTemperatureDewPointAndSetting) {
-  const Outcome log = Companion({"density-altitude", "--field=2", "--temperature-field=3", "--dew-point-field=4",
-                                 "--delimiter=,", "--header"},
-                                "time,hPa,C,dew\nt1,848.9,30,20\nt2,848.9,15,20\nt3,848.9,x,1\nt4,848.9,30,\n");
-  EXPECT_EQ(log.out, "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,\n");
+  const Outcome log = Companion(
+      {"density-altitude", "--field=2", "--temperature-field=3", "--dew-point-field=4", "--delimiter=,", "--header"},
+      "time,hPa,C,dew\nt1,848.9,30,20\nt2,848.9,15,20\nt3,848.9,x,1\nt4,848.9,30,\n");
+  EXPECT_EQ(log.out,
+            "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,\n");
   EXPECT_EQ(log.err,
             "baroalt-cli: line 3: 露点 '20' ℃ は気温 '15' ℃ より高くなっています.\n"
             "baroalt-cli: line 4: 'x' は浮動小数点数ではありません.\n"
@@ -146,8 +147,8 @@ TEST(StandardAtmosphere, FieldModeTakesEachLinesTemperatureDewPointAndSetting) {
   EXPECT_EQ(pilots.status, 0);
 
   // Each sea-level pressure of a line is that line's altimeter setting.
-  const Outcome settings = Companion({"altitude", "--atmosphere=standard", "--sea-level-pressure-field=2"},
-                                     "850 1013.25\n850 1020\n");
+  const Outcome settings =
+      Companion({"altitude", "--atmosphere=standard", "--sea-level-pressure-field=2"}, "850 1013.25\n850 1020\n");
   EXPECT_EQ(settings.out, "850 1013.25\t1457\n850 1020\t1513\n");
 }
 
@@ -166,9 +167,8 @@ TEST(StandardAtmosphere, ExplainShowsTheLayerUsed) {
     EXPECT_NE(high.out.find(line), std::string::npos) << line << " in\n" << high.out;
   }
 
-  const Outcome density = Companion({"density-altitude", "--elevation=5000", "--altimeter=30.12",
-                                     "--temperature=30", "--dew-point=20", "--altitude-unit=ft",
-                                     "--pressure-unit=inHg", "--explain"});
+  const Outcome density = Companion({"density-altitude", "--elevation=5000", "--altimeter=30.12", "--temperature=30",
+                                     "--dew-point=20", "--altitude-unit=ft", "--pressure-unit=inHg", "--explain"});
   for (const char* line : {"\n  station_pressure 848.87", "\n  vapour_pressure 23.3", "\n  density 0.965",
                            "\n  layer_base 0\n", "\n  layer_gradient -0.0065\n", "\n  ft 7916.6", "\n  shown 7917\n"}) {
     EXPECT_NE(density.out.find(line), std::string::npos) << line << " in\n" << density.out;

@@ -22,7 +22,7 @@ const DecimalSeparator kPoint{"."};
 struct Defined {
   long double base, gradient;  // m, K/m
 };
-constexpr Defined kDefined[] = {{0, -0.0065L}, {11000, 0},      {20000, 0.001L}, {32000, 0.0028L},
+constexpr Defined kDefined[] = {{0, -0.0065L}, {11000, 0},        {20000, 0.001L}, {32000, 0.0028L},
                                 {47000, 0},    {51000, -0.0028L}, {71000, -0.002L}};
 constexpr long double kG0 = 9.80665L;
 constexpr long double kR = 287.05287L;
@@ -81,8 +81,8 @@ void ExpectShown(double value, long double exact, int decimals, const std::strin
   const std::string shown = FormatDecimals(value, decimals, kPoint);
   const std::string below = FormatDecimals(static_cast<double>(exact - std::fabs(exact) * 1e-9L), decimals, kPoint);
   const std::string above = FormatDecimals(static_cast<double>(exact + std::fabs(exact) * 1e-9L), decimals, kPoint);
-  EXPECT_TRUE(shown == below || shown == above) << what << ": shown " << shown << ", exact "
-                                                << static_cast<double>(exact) << " (" << below << ")";
+  EXPECT_TRUE(shown == below || shown == above)
+      << what << ": shown " << shown << ", exact " << static_cast<double>(exact) << " (" << below << ")";
 }
 
 // Pressures keep at least 4 significant digits and hPa's one decimal.
@@ -135,8 +135,8 @@ TEST(StandardAtmosphere, ShownPressuresKeepFourSignificantDigits) {
   const struct {
     double altitude;
     const char* shown;
-  } cases[] = {{0, "1013.3"}, {11000, "226.3"}, {20000, "54.75"}, {32000, "8.680"}, {80000, "0.008863"},
-               {-5000, "1776.9"}};
+  } cases[] = {{0, "1013.3"},    {11000, "226.3"},    {20000, "54.75"},
+               {32000, "8.680"}, {80000, "0.008863"}, {-5000, "1776.9"}};
   for (const auto& c : cases) {
     const Outcome<double> p = atmosphere.Pressure(c.altitude);
     ASSERT_TRUE(p);
