@@ -107,6 +107,40 @@ void BM_AltitudeOverPressure(benchmark::State& state) {
 }
 BENCHMARK(BM_AltitudeOverPressure)->Unit(benchmark::kMillisecond);
 
+// A line in the standard atmosphere against the same line in the window's
+// model, both as users type them, one run after the other in every iteration:
+// standard_over_window, and each line's processor time in ns.
+void BM_StandardOverWindow(benchmark::State& state, const char* command) {
+  const bool altitude = std::string(command) == "altitude";
+  std::FILE* in = TextsFile(altitude ? UserPressures() : UserAltitudes(), kBatchLines);
+  std::FILE* out = std::fopen("/dev/null", "w");
+  const char* windowWords[] = {"baroalt-cli", command, "--batch"};
+  const char* standardWords[] = {"baroalt-cli", command, "--batch", "--atmosphere=standard"};
+  const auto windowArgs = baroalt::cli::PrepareArguments(3, windowWords);
+  const auto standardArgs = baroalt::cli::PrepareArguments(4, standardWords);
+  const auto nanoseconds = [&](const std::vector<std::string>& args) {
+    std::rewind(in);
+    const double start = ThreadNanoseconds();
+    if (baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, stderr) != 0) state.SkipWithError("failed");
+    return ThreadNanoseconds() - start;
+  };
+  double standardNanoseconds = 0.0;
+  double windowNanoseconds = 0.0;
+  for (auto _ : state) {
+    standardNanoseconds += nanoseconds(standardArgs);
+    windowNanoseconds += nanoseconds(windowArgs);
+  }
+  const double lines = static_cast<double>(state.iterations()) * kBatchLines;
+  state.SetItemsProcessed(state.iterations() * 2 * kBatchLines);
+  state.counters["standard_over_window"] = standardNanoseconds / windowNanoseconds;
+  state.counters["standard_ns"] = standardNanoseconds / lines;
+  state.counters["window_ns"] = windowNanoseconds / lines;
+  std::fclose(in);
+  std::fclose(out);
+}
+BENCHMARK_CAPTURE(BM_StandardOverWindow, pressure, "pressure")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StandardOverWindow, altitude, "altitude")->Unit(benchmark::kMillisecond);
+
 constexpr int kPlainLines = 200000;
 
 std::FILE* LinesFile(const char* line) {

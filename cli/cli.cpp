@@ -62,6 +62,9 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   std::string temperature;
   std::string altitude;
   std::string seaLevelPressure;
+  std::string elevation;
+  std::string altimeter;
+  std::string dewPoint;
   const auto take = [&](std::size_t number, std::string& text) -> const std::string* {
     if (number == 0) return nullptr;
     FieldText(fields[number - 1], quoting, text);
@@ -103,10 +106,16 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
       allComputed = false;
       continue;
     }
-    take(wanted.input, input);
     session.TakeLine(take(wanted.temperature, temperature), take(wanted.altitude, altitude),
-                     take(wanted.seaLevelPressure, seaLevelPressure));
-    allComputed &= session.Compute(&input, label, true);
+                     take(wanted.seaLevelPressure, seaLevelPressure), take(wanted.elevation, elevation),
+                     take(wanted.altimeter, altimeter), take(wanted.dewPoint, dewPoint));
+    // With the elevation and the setting, no station pressure is read.
+    if (request.FromElevation()) {
+      allComputed &= session.Compute(nullptr, label, true);
+    } else {
+      take(wanted.input, input);
+      allComputed &= session.Compute(&input, label, true);
+    }
   }
   return allComputed;
 }
@@ -114,7 +123,10 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
 std::string MissingInput(const Request& request) {
   const Command command = request.command;
   const bool altitude = FieldsOfCommand(command).input == Field::Altitude;
-  const char* what = command == Command::SeaLevel ? "station pressure" : altitude ? "altitude" : "pressure";
+  const bool station = command == Command::SeaLevel || command == Command::PressureAltitude ||
+                       command == Command::DensityAltitude;
+  const char* what = station ? "station pressure" : altitude ? "altitude" : "pressure";
+  if (request.FromElevation()) return "no line on stdin to take the elevation and the altimeter setting from";
   if (request.lineFields.On()) {
     // Field mode takes neither operands nor the input field's option.
     return std::string("no ") + what + " given: no line on stdin to take field " +
@@ -122,6 +134,20 @@ std::string MissingInput(const Request& request) {
   }
   const char* option = altitude ? "--altitude" : "--pressure";
   return std::string("no ") + what + " given: no TEXT operand, no " + option + "=TEXT and no line on stdin";
+}
+
+// A dew point above the temperature, both given as options: a usage error,
+// since no line could be computed. "" when not.
+std::string DewPointAboveTemperature(const Request& request, const DecimalSeparator& separator) {
+  if (!request.dewPointGiven || request.lineFields.dewPoint != 0 || request.lineFields.temperature != 0) return "";
+  const Units& units = request.units;
+  const Outcome<long double> dewPoint =
+      ReadField(units.FieldText(Quantity::Temperature, request.dewPoint, separator), separator);
+  const Outcome<long double> temperature =
+      ReadField(units.FieldText(Quantity::Temperature, request.temperature, separator), separator);
+  if (!dewPoint || !temperature || !(*dewPoint > *temperature)) return "";
+  return "the dew point '" + request.dewPoint + "' is above the temperature '" + request.temperature +
+         "': air holds no more water than its temperature allows";
 }
 
 // Why a delimiter would cut the data, or "" when it would not: a line end
@@ -177,6 +203,10 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
     return UsageError(err, fault);
   }
 
+  if (const std::string error = DewPointAboveTemperature(request, separator); !error.empty()) {
+    return UsageError(err, error);
+  }
+
   Session session(request, separator, output);
   const bool listed = !request.operands.empty() || request.lineFields.On() || !request.inputGiven;
   if (listed) {
@@ -204,7 +234,7 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   } else if (request.lineFields.On()) {
     LineReader reader(in, output);
     computed = ComputeFieldLines(session, reader, request, output, lineNumber);
-  } else if (!request.inputGiven) {
+  } else if (!request.inputGiven && !request.FromElevation()) {
     // Whatever stdin is: a terminal waits for lines, /dev/null has none.
     LineReader reader(in, output);
     computed = ComputeLines(session, reader, request, lineNumber);
@@ -213,7 +243,7 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   }
   // Failed inputs fail the run unless the user said they may.
   const bool failed = !computed && (request.invalid == Invalid::Fail || request.invalid == Invalid::Abort);
-  if (!request.inputGiven && lineNumber == 0 &&
+  if (!request.inputGiven && (!request.FromElevation() || request.lineFields.On()) && lineNumber == 0 &&
       std::all_of(request.operands.begin(), request.operands.end(), [](const std::string& text) { return text == "-"; })) {
     // The start-up texts would give a plausible number for a reading that never came.
     output.Message({}, MissingInput(request));

@@ -81,6 +81,17 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
     add(lines.input, "station pressure");
     add(lines.temperature, "temperature");
     add(lines.altitude, "station altitude");
+  } else if (request.command == Command::PressureAltitude || request.command == Command::DensityAltitude) {
+    // The station pressure, or the elevation and the setting that give it;
+    // then the air's temperature and dew point.
+    if (request.FromElevation()) {
+      add(lines.elevation, "elevation");
+      add(lines.altimeter, "altimeter setting");
+    } else {
+      add(lines.input, "station pressure");
+    }
+    add(lines.temperature, "temperature");
+    add(lines.dewPoint, "dew point");
   } else {
     add(lines.input, "pressure");
     add(lines.temperature, "temperature");
@@ -91,9 +102,11 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
 
 std::string ResultName(Command command, const Units& units) {
   const Quantity result = FieldsOfCommand(command).result;
-  const char* name = command == Command::SeaLevel       ? "sea_level_pressure_"
-                     : result == Quantity::Altitude ? "altitude_"
-                                                    : "pressure_";
+  const char* name = command == Command::SeaLevel           ? "sea_level_pressure_"
+                     : command == Command::PressureAltitude ? "pressure_altitude_"
+                     : command == Command::DensityAltitude  ? "density_altitude_"
+                     : result == Quantity::Altitude         ? "altitude_"
+                                                            : "pressure_";
   return name + std::string(units.Name(result));
 }
 

@@ -8,6 +8,7 @@
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
+#include "baroalt/core/standard_atmosphere.h"
 #include "baroalt/core/text_fields.h"
 #include "error_label.h"
 #include "explainer.h"
@@ -43,7 +44,9 @@ class Session final {
   // Field mode: the texts of this line's fields for the options taken line by
   // line (null where the option's own text stays), each read as that option
   // reads its text.
-  void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure);
+  void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure,
+                const std::string* elevation = nullptr, const std::string* altimeter = nullptr,
+                const std::string* dewPoint = nullptr);
   // What each output line has before and after its result: in field mode
   // the input line and the delimiter, and that line's own end.
   void Frame(std::string_view before, std::string_view end) {
@@ -61,6 +64,16 @@ class Session final {
   // fault, which is left in fault_.
   std::optional<std::string_view> Shown(const CommandFields& command);
   std::optional<std::string_view> Failed(Fault&& fault);
+  // Prints a result in the core's unit as the chosen unit shows it.
+  std::optional<std::string_view> Print(const CommandFields& command, double value);
+  // The command in the standard atmosphere, from the fields' texts; its
+  // faults name the texts as typed, in the chosen units.
+  Outcome<double> Standard();
+  // A text in the core's units read as a field is; false at its fault, which
+  // is left in fault_.
+  bool Read(const std::string& text, double& value);
+  bool ReadSetting(double& setting);
+  Fault Reworded(Fault&& fault, double stationPressure) const;
   // A computation's message, unless failures are ignored.
   void Say(std::string_view text);
   // A line of output with `text` as its result; in field mode with a
@@ -75,13 +88,26 @@ class Session final {
   PowerReport report_;
   Explainer explainer_;
   Calculator calculator_;
+  StandardAtmosphere atmosphere_;
+  // A pilot's texts in the core's units.
+  std::string elevation_;
+  std::string altimeter_;
+  std::string dewPoint_;
   Label label_;
   Fault fault_{};
   std::string shown_;  // a result shown by value
   bool finite_ = true;  // the last result
-  const std::string* typedAltitude_ = &request_.altitude;  // as typed, for the range messages
+  // As typed, for the range messages.
+  const std::string* typedAltitude_ = &request_.altitude;
+  const std::string* typedInput_ = nullptr;
+  const std::string* typedTemperature_ = &request_.temperature;
+  const std::string* typedSetting_ = &request_.seaLevelPressure;
+  const std::string* typedElevation_ = &request_.elevation;
+  const std::string* typedAltimeter_ = &request_.altimeter;
+  const std::string* typedDewPoint_ = &request_.dewPoint;
   std::string_view before_;
   std::string_view end_ = "\n";
+  bool lettersDelimit_ = false;  // field mode's delimiter is a letter a result can hold
 };
 
 }  // namespace baroalt::cli
