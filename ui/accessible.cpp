@@ -381,15 +381,32 @@ QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
 // say the value twice on the way in ("0 selected") and "Text unselected" on
 // the way out.
 QPointer<QObject> toldFocus;
+// The field the program is writing (the result, say, where Enter computes).
+// The selection its writing clears is not the user's doing, and a reader
+// would say "Text unselected" before the result; it is not told, nor is the
+// caret the writing places. The new text is told as inserted before the old
+// is removed: told the other way round, the removal of the whole selected
+// value is taken for the user deleting it ("Selection deleted"), while an
+// insertion lets the reader learn, unsaid, that nothing is selected now.
+QPointer<QObject> written;
 
 void PassOn(QAccessibleEvent* event);
 
 void TellReaders(QAccessibleEvent* event) {
   const QAccessible::Event type = event->type();
-  if (type == QAccessible::Focus) toldFocus = event->object();
-  if ((type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) &&
-      qobject_cast<QLineEdit*>(event->object()) &&
-      (event->object() != toldFocus.data() || event->object() != QApplication::focusWidget())) {
+  QObject* object = event->object();
+  if (type == QAccessible::Focus) toldFocus = object;
+  const bool field = qobject_cast<QLineEdit*>(object) != nullptr;
+  const bool focused = object == toldFocus.data() && object == QApplication::focusWidget();
+  const bool userMoves = type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved;
+  if (field && userMoves && (!focused || object == written.data())) return;
+  if (field && focused && object == written.data() && type == QAccessible::TextUpdated) {
+    const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+    QAccessibleTextInsertEvent inserted(object, update->changePosition(), update->textInserted());
+    PassOn(&inserted);
+    QAccessibleTextRemoveEvent removed(object, update->changePosition() + static_cast<int>(update->textInserted().size()),
+                                       update->textRemoved());
+    PassOn(&removed);
     return;
   }
   PassOn(event);
@@ -412,6 +429,12 @@ void InstallAccessibleInterfaces() {
     return true;
   }();
   (void)installed;
+}
+
+void WriteField(QLineEdit* field, const QString& text) {
+  written = field;
+  field->setText(text);
+  written = nullptr;
 }
 
 void MarkFieldMenu(QMenu* menu) { menu->setProperty(kFieldMenuProperty, true); }

@@ -200,7 +200,7 @@ QLineEdit* TForm1::EditControl(baroalt::Field field) const {
 std::string TForm1::Text(baroalt::Field field) const { return EditControl(field)->text().toStdString(); }
 
 void TForm1::SetText(baroalt::Field field, const std::string& text) {
-  EditControl(field)->setText(QString::fromStdString(text));
+  WriteField(EditControl(field), QString::fromStdString(text));
 }
 
 bool TForm1::TemperatureGiven() const { return ui_->CheckBox2->isChecked(); }
