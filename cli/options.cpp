@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -27,82 +28,6 @@ constexpr std::array<NamedCommand, 3> kCommands = {{
 constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(command); }
 constexpr unsigned kAll = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
 
-// One option: its name, whether it takes a text, and the commands it belongs to.
-// An option whose text is optional takes one only after "=".
-enum Takes { kNone, kText, kOptional };
-struct Option {
-  std::string_view name;
-  Takes valued;
-  unsigned commands;
-};
-
-constexpr std::array<Option, 19> kOptions = {{
-    {"--altitude", kText, For(Command::Pressure) | For(Command::SeaLevel)},
-    {"--pressure", kText, For(Command::Altitude) | For(Command::SeaLevel)},
-    {"--temperature", kText, kAll},
-    {"--no-temperature", kNone, kAll},
-    {"--sea-level-pressure", kText, For(Command::Pressure) | For(Command::Altitude)},
-    {"--altitude-unit", kText, kAll},
-    {"--pressure-unit", kText, kAll},
-    {"--temperature-unit", kText, kAll},
-    {"--raw", kNone, kAll},
-    {"--batch", kNone, kAll},
-    {"--explain", kNone, kAll},
-    {"--help", kNone, kAll},
-    {"--version", kNone, kAll},
-    {"--field", kText, kAll},
-    {"--delimiter", kText, kAll},
-    {"--header", kOptional, kAll},
-    {"--temperature-field", kText, kAll},
-    {"--altitude-field", kText, For(Command::SeaLevel)},
-    {"--sea-level-pressure-field", kText, For(Command::Pressure) | For(Command::Altitude)},
-}};
-
-bool IsOptionWord(std::string_view word) {
-  return word.size() > 1 && word[0] == '-' &&
-         (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
-}
-
-const Option* Find(std::string_view name, Command command) {
-  for (const Option& option : kOptions) {
-    if (option.name == name && (option.commands & For(command)) != 0) return &option;
-  }
-  return nullptr;
-}
-
-// "pressure and altitude": the commands of an option, for one that lacks it.
-std::string CommandsOf(std::string_view name) {
-  std::string names;
-  for (const Option& option : kOptions) {
-    if (option.name != name) continue;
-    for (std::size_t k = 0; k < kCommands.size(); ++k) {
-      if ((option.commands & For(kCommands[k].command)) == 0) continue;
-      if (!names.empty()) names += " and ";  // two at most: an option of all is everyone's
-      names += kCommands[k].name;
-    }
-  }
-  return names;
-}
-
-// The option whose text is the command's input, as the input texts are.
-std::string InputOption(Command command) {
-  return FieldsOfCommand(command).input == Field::Altitude ? "--altitude" : "--pressure";
-}
-
-// The unit option's quantity, or false for any other option.
-bool UnitOption(std::string_view name, Quantity& quantity) {
-  if (name == "--altitude-unit") {
-    quantity = Quantity::Altitude;
-  } else if (name == "--pressure-unit") {
-    quantity = Quantity::Pressure;
-  } else if (name == "--temperature-unit") {
-    quantity = Quantity::Temperature;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 // A field or line count: digits, 1 or more; 0 when not.
 std::size_t Count(const std::string& text) {
   constexpr std::size_t kMost = std::size_t{1} << 20;  // more fields than a line can hold
@@ -127,72 +52,202 @@ bool OneCharacter(std::string_view text) {
   return true;
 }
 
-// Takes one option of field mode, which any of them turns on; a usage error,
-// or "" when none.
-std::string SetFieldOption(Request& request, std::string_view name, const std::string& value) {
-  LineFields& fields = request.lineFields;
-  if (fields.input == 0) fields.input = 1;  // the input is field 1 unless said
-  if (name == "--delimiter") {
-    if (!OneCharacter(value)) return "invalid argument '" + value + "' for '--delimiter' (one character)";
-    fields.delimiter = value;
-    return "";
-  }
-  const std::size_t count = name == "--header" && value.empty() ? 1 : Count(value);
-  if (count == 0) {
-    return "invalid argument '" + value + "' for '" + std::string(name) +
-           (name == "--header" ? "' (a number of lines: 1, 2, ...)" : "' (a field number: 1, 2, ...)");
-  }
-  if (name == "--field") {
-    fields.input = count;
-  } else if (name == "--header") {
-    fields.header = count;
-  } else if (name == "--temperature-field") {
-    // As --temperature, line by line.
-    fields.temperature = count;
-    request.temperatureTyped = true;
-    request.temperatureGiven = true;
-  } else if (name == "--altitude-field") {
-    fields.altitude = count;
-  } else if (name == "--sea-level-pressure-field") {
-    fields.seaLevelPressure = count;
-    request.seaLevelPressureGiven = true;
-  }
+// Any field option turns field mode on, with the input in field 1 unless said.
+void FieldMode(Request& request) {
+  if (request.lineFields.input == 0) request.lineFields.input = 1;
+}
+
+// A field option's field number; why the text is refused, or "".
+std::string FieldNumber(Request& request, const std::string& text, std::size_t& field) {
+  FieldMode(request);
+  field = Count(text);
+  return field == 0 ? "a field number: 1, 2, ..." : "";
+}
+
+// The altitude field's text, which is also sea-level's station altitude.
+std::string TakeAltitude(Request& request, const std::string& text) {
+  request.altitude = text;
+  request.lineFields.altitude = 0;  // the later of this and --altitude-field counts
   return "";
 }
 
-// Takes one option; a usage error, or "" when none.
-std::string Set(Request& request, std::string_view name, const std::string& value) {
-  if (Quantity quantity{}; UnitOption(name, quantity)) {
-    if (!request.units.Choose(quantity, value)) {
-      return "invalid argument '" + value + "' for '" + std::string(name) + "' (" + Units::Names(quantity) + ")";
-    }
-  } else if (name == "--field" || name == "--delimiter" || name == "--header" || name.ends_with("-field")) {
-    return SetFieldOption(request, name, value);
-  } else if (name == "--altitude") {
-    request.altitude = value;
-    request.lineFields.altitude = 0;  // the later of this and --altitude-field counts
-  } else if (name == "--pressure") {
-    request.pressure = value;
-  } else if (name == "--temperature") {
-    request.temperature = value;
-    request.temperatureTyped = true;
-    request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
-    request.lineFields.temperature = 0;
-  } else if (name == "--sea-level-pressure") {
-    request.seaLevelPressure = value;
-    request.seaLevelPressureGiven = true;
-    request.lineFields.seaLevelPressure = 0;
-  } else if (name == "--no-temperature") {
-    request.temperatureGiven = false;
-  } else if (name == "--raw") {
-    request.raw = true;
-  } else if (name == "--batch") {
-    request.batch = true;
-  } else if (name == "--explain") {
-    request.explain = true;
+std::string TakeUnit(Request& request, Quantity quantity, const std::string& text) {
+  return request.units.Choose(quantity, text) ? "" : Units::Names(quantity);
+}
+
+// One option; --help shows them in this order.
+struct Option {
+  std::string_view name;
+  // "=TEXT": a text after "=" or as the next word; "[=N]": one only after
+  // "="; "": none.
+  std::string_view argument;
+  unsigned commands;  // that take it; the others' help leaves it out
+  // The lines after the first go below it, the commands are named before it
+  // when not all take it, and {pressure}, {pressure units} and {results} are
+  // filled in.
+  std::string_view help;
+  // Takes the option's text: why the text is refused, or "". None for the
+  // options the parser answers itself.
+  std::string (*take)(Request& request, const std::string& text);
+};
+
+constexpr std::array<Option, 20> kOptions = {{
+    {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
+     TakeAltitude},
+    {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
+    {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel),
+     "the pressure field, hPa, as one option\n(default \"{pressure}\")",
+     [](Request& request, const std::string& text) -> std::string {
+       request.pressure = text;
+       return "";
+     }},
+    {"--temperature", "=TEXT", kAll, "temperature field, degrees C (default \"15\"); the box is checked",
+     [](Request& request, const std::string& text) -> std::string {
+       request.temperature = text;
+       request.temperatureTyped = true;
+       request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
+       request.lineFields.temperature = 0;
+       return "";
+     }},
+    {"--no-temperature", "", kAll,
+     "temperature box unchecked (the field is still read, as in the window);\n"
+     "the later of the two options decides the box",
+     [](Request& request, const std::string&) -> std::string {
+       request.temperatureGiven = false;
+       return "";
+     }},
+    {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
+     "sea-level pressure box checked, with this\ntext (default: unchecked)",
+     [](Request& request, const std::string& text) -> std::string {
+       request.seaLevelPressure = text;
+       request.seaLevelPressureGiven = true;
+       request.lineFields.seaLevelPressure = 0;
+       return "";
+     }},
+    {"--altitude-unit", "=UNIT", kAll, "unit of every altitude typed and shown: m (default) or ft",
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
+    {"--pressure-unit", "=UNIT", kAll, "unit of every pressure typed and shown (default hPa):\n{pressure units}",
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
+    {"--temperature-unit", "=UNIT", kAll, "unit of the temperature typed: C (default), F or K",
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
+    {"--raw", "", kAll,
+     "the unrounded result, shortest text that reads back as the same\n"
+     "double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)",
+     [](Request& request, const std::string&) -> std::string {
+       request.raw = true;
+       return "";
+     }},
+    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line",
+     [](Request& request, const std::string&) -> std::string {
+       request.batch = true;
+       return "";
+     }},
+    {"--explain", "", kAll,
+     "after each result, every value the computation stored, indented,\nthen the shown text",
+     [](Request& request, const std::string&) -> std::string {
+       request.explain = true;
+       return "";
+     }},
+    {"--field", "=N", kAll,
+     "field mode: the input text is field N of each stdin line (default 1);\n"
+     "each line is printed as it is, then the delimiter and the result,\n"
+     "then the line's own end; a bad line gets an empty result",
+     [](Request& request, const std::string& text) {
+       return FieldNumber(request, text, request.lineFields.input);
+     }},
+    {"--delimiter", "=X", kAll,
+     "fields are split at the character X, which also goes before the\n"
+     "result (default: at runs of spaces and tabs, a tab before the\n"
+     "result); never the locale's decimal separator",
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       if (!OneCharacter(text)) return "one character";
+       request.lineFields.delimiter = text;
+       return "";
+     }},
+    {"--header", "[=N]", kAll,
+     "the first N lines (default 1) get the result's name and unit\n({results}) instead",
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       request.lineFields.header = text.empty() ? 1 : Count(text);
+       return request.lineFields.header == 0 ? "a number of lines: 1, 2, ..." : "";
+     }},
+    {"--temperature-field", "=N", kAll, "the temperature is field N of each line, read as --temperature",
+     [](Request& request, const std::string& text) {
+       // As --temperature, line by line.
+       request.temperatureTyped = true;
+       request.temperatureGiven = true;
+       return FieldNumber(request, text, request.lineFields.temperature);
+     }},
+    {"--altitude-field", "=N", For(Command::SeaLevel), "the station's altitude is field N, read as --altitude",
+     [](Request& request, const std::string& text) {
+       return FieldNumber(request, text, request.lineFields.altitude);
+     }},
+    {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
+     "the sea-level pressure is field N, read as\n--sea-level-pressure",
+     [](Request& request, const std::string& text) {
+       request.seaLevelPressureGiven = true;
+       return FieldNumber(request, text, request.lineFields.seaLevelPressure);
+     }},
+    {"--help", "", kAll, "this help", nullptr},
+    {"--version", "", kAll, "the version", nullptr},
+}};
+
+// The one short option, --help's.
+constexpr std::string_view kHelpLetter = "-h";
+
+bool IsOptionWord(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' &&
+         (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
+}
+
+const NamedCommand* Named(std::string_view name) {
+  for (const NamedCommand& known : kCommands) {
+    if (known.name == name) return &known;
   }
-  if (name == InputOption(request.command)) request.inputGiven = true;
-  return "";
+  return nullptr;
+}
+
+const Option* Find(std::string_view name, Command command) {
+  for (const Option& option : kOptions) {
+    if (option.name == name && (option.commands & For(command)) != 0) return &option;
+  }
+  return nullptr;
+}
+
+// The commands that take an option; 0 for a word that names none.
+unsigned CommandsTaking(std::string_view name) {
+  unsigned commands = 0;
+  for (const Option& option : kOptions) {
+    if (option.name == name) commands |= option.commands;
+  }
+  return commands;
+}
+
+// "pressure and altitude", or with ", " between them.
+std::string NamesOf(unsigned commands, std::string_view between) {
+  std::string names;
+  for (const NamedCommand& known : kCommands) {
+    if ((commands & For(known.command)) == 0) continue;
+    if (!names.empty()) names += between;
+    names += known.name;
+  }
+  return names;
+}
+
+// The option whose text is the command's input, as the input texts are.
+std::string InputOption(Command command) {
+  return FieldsOfCommand(command).input == Field::Altitude ? "--altitude" : "--pressure";
+}
+
+// Where --help starts an option's help, and its further lines.
+constexpr std::size_t kHelpColumn = 30;
+
+// Replaces every `from` in `text` with `to`.
+void Fill(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
 }
 
 Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
@@ -203,13 +258,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   std::size_t i = 1;
   if (i == words.size()) return Error("missing command: pressure, altitude or sea-level");
   const std::string& first = words[i];
-  if (first == "--help" || first == "-h") return {Asked::Help, "", ""};
+  if (first == "--help" || first == kHelpLetter) return {Asked::Help, "", ""};
   if (first == "--version") return {Asked::Version, "", ""};
   if (IsOptionWord(first)) return Error("unrecognized option '" + first + "'");
-  const NamedCommand* command = nullptr;
-  for (const NamedCommand& known : kCommands) {
-    if (known.name == first) command = &known;
-  }
+  const NamedCommand* command = Named(first);
   if (command == nullptr) return Error("unknown command '" + first + "'");
   request.command = command->command;
 
@@ -227,7 +279,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
       optionsEnded = true;
       continue;
     }
-    if (word == "-h") {
+    if (word == kHelpLetter) {
       help = true;
       continue;
     }
@@ -235,32 +287,35 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     const std::string_view name = std::string_view(word).substr(0, equals);
     const Option* option = Find(name, request.command);
     if (option == nullptr) {
-      if (const std::string commands = CommandsOf(name); !commands.empty()) {
-        return Error("'" + word + "' is an option of " + commands + ", not of " + std::string(command->name));
+      // Two commands at most: an option of all is everyone's.
+      if (const unsigned commands = CommandsTaking(name); commands != 0) {
+        return Error("'" + word + "' is an option of " + NamesOf(commands, " and ") + ", not of " +
+                     std::string(command->name));
       }
       return Error("unrecognized option '" + word + "'");
     }
-    if (option->valued == kNone && equals != std::string::npos) {
+    const bool takesText = option->argument.starts_with('=');
+    if (option->argument.empty() && equals != std::string::npos) {
       return Error("option '" + std::string(name) + "' doesn't allow an argument");
     }
-    if (option->valued == kText && equals == std::string::npos && i + 1 == words.size()) {
+    if (takesText && equals == std::string::npos && i + 1 == words.size()) {
       return Error("option '" + word + "' requires an argument");
     }
-    if (name == "--help") {
-      help = true;
-      continue;
-    }
-    if (name == "--version") {
-      version = true;
+    if (option->take == nullptr) {
+      help |= name == "--help";
+      version |= name == "--version";
       continue;
     }
     std::string value;
     if (equals != std::string::npos) {
       value = word.substr(equals + 1);
-    } else if (option->valued == kText) {
+    } else if (takesText) {
       value = words[++i];
     }
-    if (std::string error = Set(request, name, value); !error.empty()) return Error(std::move(error));
+    if (const std::string reason = option->take(request, value); !reason.empty()) {
+      return Error("invalid argument '" + value + "' for '" + std::string(name) + "' (" + reason + ")");
+    }
+    if (name == InputOption(request.command)) request.inputGiven = true;
     altitudeGiven |= name == "--altitude" || name == "--altitude-field";
   }
   if (help) return {Asked::Help, std::string(command->name), ""};
@@ -310,57 +365,20 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "  TEXT                        input texts (the altitude for pressure, the pressure for\n"
       "                              altitude and sea-level), one result line each; \"-\" reads\n"
       "                              stdin's lines there\n";
-  if (shows("pressure")) {
-    text += "  --altitude=TEXT             (pressure) the altitude field, m, as one option (default \"0\")\n";
+  for (const Option& option : kOptions) {
+    if (!all && (option.commands & For(Named(command)->command)) == 0) continue;
+    std::string label = "  ";
+    if (option.name == "--help") label += std::string(kHelpLetter) + ", ";
+    label += std::string(option.name) + std::string(option.argument);
+    label.resize(std::max(label.size() + 2, kHelpColumn), ' ');
+    std::string help = option.commands == kAll ? "" : "(" + NamesOf(option.commands, ", ") + ") ";
+    help += option.help;
+    Fill(help, "{pressure}", defaults.pressure);
+    Fill(help, "{pressure units}", Units::Names(Quantity::Pressure));
+    Fill(help, "{results}", names);
+    Fill(help, "\n", "\n" + std::string(kHelpColumn, ' '));
+    text += label + help + "\n";
   }
-  if (shows("sea-level")) {
-    text += "  --altitude=TEXT             (sea-level) the station's altitude, m (required)\n";
-  }
-  if (shows("altitude") || shows("sea-level")) {
-    text += "  --pressure=TEXT             (altitude, sea-level) the pressure field, hPa, as one option\n"
-            "                              (default \"" +
-            defaults.pressure + "\")\n";
-  }
-  text +=
-      "  --temperature=TEXT          temperature field, degrees C (default \"15\"); the box is checked\n"
-      "  --no-temperature            temperature box unchecked (the field is still read, as in the window);\n"
-      "                              the later of the two options decides the box\n";
-  if (shows("pressure") || shows("altitude")) {
-    text +=
-        "  --sea-level-pressure=TEXT   (pressure, altitude) sea-level pressure box checked, with this\n"
-        "                              text (default: unchecked)\n";
-  }
-  text +=
-      "  --altitude-unit=UNIT        unit of every altitude typed and shown: m (default) or ft\n"
-      "  --pressure-unit=UNIT        unit of every pressure typed and shown (default hPa):\n"
-      "                              " +
-      Units::Names(Quantity::Pressure) +
-      "\n"
-      "  --temperature-unit=UNIT     unit of the temperature typed: C (default), F or K\n"
-      "  --raw                       the unrounded result, shortest text that reads back as the same\n"
-      "                              double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)\n"
-      "  --batch                     one input text per stdin line, one result per stdout line\n"
-      "  --explain                   after each result, every value the computation stored, indented,\n"
-      "                              then the shown text\n"
-      "  --field=N                   field mode: the input text is field N of each stdin line (default 1);\n"
-      "                              each line is printed as it is, then the delimiter and the result,\n"
-      "                              then the line's own end; a bad line gets an empty result\n"
-      "  --delimiter=X               fields are split at the character X, which also goes before the\n"
-      "                              result (default: at runs of spaces and tabs, a tab before the\n"
-      "                              result); never the locale's decimal separator\n"
-      "  --header[=N]                the first N lines (default 1) get the result's name and unit\n"
-      "                              (" + names + ") instead\n"
-      "  --temperature-field=N       the temperature is field N of each line, read as --temperature\n";
-  if (shows("sea-level")) {
-    text += "  --altitude-field=N          (sea-level) the station's altitude is field N, read as --altitude\n";
-  }
-  if (shows("pressure") || shows("altitude")) {
-    text +=
-        "  --sea-level-pressure-field=N  (pressure, altitude) the sea-level pressure is field N, read as\n"
-        "                              --sea-level-pressure\n";
-  }
-  text += "  -h, --help                  this help\n";
-  text += "  --version                   the version\n";
   text +=
       "\n"
       "Each option is a field's text exactly as typed in the window; the result is printed as the\n"

@@ -20,6 +20,9 @@ namespace baroalt::cli {
 class Session final {
  public:
   Session(const Request& request, const DecimalSeparator& separator, Output& output);
+  // Its calculator and a lambda hold references into the session itself.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // One computation with `input` as the input field's text (or the request's
   // own texts when null). `label` goes before its messages; a listed input
