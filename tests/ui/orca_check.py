@@ -290,7 +290,8 @@ try:
     key("Return")
     at = speech.wait_for(r"気圧 718\.2 hPa", since, what="the result, Enter pressed in the result field")
     settle()
-    said = [phrase for phrase in speech.phrases[since:] if not key_echo(phrase)]
+    # Orca 48 says the role of a notification as a phrase of its own.
+    said = [phrase for phrase in speech.phrases[since:] if not key_echo(phrase) and phrase != "notification"]
     check(at is not None and said == [speech.phrases[at]],
           "Enter in the result field heard as the result alone: %r" % said)
     since = speech.mark()
