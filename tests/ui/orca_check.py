@@ -298,7 +298,9 @@ try:
     key("shift+Home")
     speech.wait_for(r"718\.2", since, what="the value the user selected in the result field")
     settle()
-    print("Shift+Home in the result field heard:", speech.phrases[since:])
+    heard = " ".join(phrase.strip() for phrase in speech.phrases[since:] if not key_echo(phrase))
+    check(re.fullmatch(r"718\.2\.? selected\.?", heard),
+          "Shift+Home in the result field heard as the value selected: %r" % speech.phrases[since:])
     focus(["Tab", "Tab"], "計算")
 
     # Pressure to altitude, then its errors: two boxes in order, and a conversion error.
