@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "baroalt/core/utf8.h"
 #include "line_fields.h"
 
 namespace baroalt::cli {
@@ -38,18 +39,6 @@ std::size_t Count(const std::string& text) {
     if (count > kMost) return 0;
   }
   return count;
-}
-
-// One character: one byte, or one UTF-8 sequence.
-bool OneCharacter(std::string_view text) {
-  if (text.size() <= 1) return text.size() == 1;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length != text.size()) return false;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-  }
-  return true;
 }
 
 // Any field option turns field mode on, with the input in field 1 unless said.
@@ -161,7 +150,7 @@ constexpr std::array<Option, 20> kOptions = {{
      "result); never the locale's decimal separator",
      [](Request& request, const std::string& text) -> std::string {
        FieldMode(request);
-       if (!OneCharacter(text)) return "one character";
+       if (text.empty() || Utf8Length(text) != text.size()) return "one character";
        request.lineFields.delimiter = text;
        return "";
      }},

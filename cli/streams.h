@@ -9,7 +9,12 @@
 namespace baroalt::cli {
 
 // An input line longer than this fails as that line, and is never held whole.
+// The fuzz build lowers it, so that its short inputs reach it.
+#ifdef BAROALT_MAX_LINE
+inline constexpr std::size_t kMaxLine = BAROALT_MAX_LINE;
+#else
 inline constexpr std::size_t kMaxLine = std::size_t{1} << 20;
+#endif
 
 // Standard output or input failed: the run ends at once with status 1.
 struct StreamFailure {

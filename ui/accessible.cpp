@@ -87,7 +87,7 @@ class FieldAccessible final : public QAccessibleWidget,
     return relations;
   }
 
-  // The text.
+  // The edit's selection, one at most, and its caret.
   void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !Edit()->hasSelectedText()) return;
@@ -466,7 +466,8 @@ Announcer::Announcer(QObject* parent) : QObject(parent) { setObjectName(QStringL
 // Each showing is a new notification, so the same text twice is heard twice.
 void Announcer::Announce(const QString& text) {
   text_ = text;
-  // Newer screen readers keep an object's name until told it changed.
+  // Orca 48 keeps an object's name until told it changed, and would say the
+  // text before this one.
   QAccessibleEvent renamed(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&renamed);
   QAccessibleEvent shown(this, QAccessible::ObjectShow);

@@ -57,15 +57,22 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   DescribeForScreenReaders();
 
   connect(radioGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-    if (checked) Guard([this] { RadioGroup1Click(); });
+    if (checked) Handle(&TForm1::RadioGroup1Click);
   });
   // Each box's handler is received by the field it enables: that is whom
   // screen readers hear the box control.
-  connect(ui_->CheckBox1, &QCheckBox::toggled, ui_->Edit4, [this] { Guard([this] { CheckBox1Click(); }); });
-  connect(ui_->CheckBox2, &QCheckBox::toggled, ui_->Edit2, [this] { Guard([this] { CheckBox2Click(); }); });
+  connect(ui_->CheckBox1, &QCheckBox::toggled, ui_->Edit4, [this] { Handle(&TForm1::CheckBox1Click); });
+  connect(ui_->CheckBox2, &QCheckBox::toggled, ui_->Edit2, [this] { Handle(&TForm1::CheckBox2Click); });
   SetController(ui_->Edit4, ui_->CheckBox1);
   SetController(ui_->Edit2, ui_->CheckBox2);
-  connect(ui_->Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+  connect(ui_->Button1, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button1Click); });
+}
+
+// Through the application's exception boundary; screen readers also hear the
+// field an error is about, by the name they know it by.
+void TForm1::Handle(void (TForm1::*handler)()) {
+  Guard([this, handler] { (this->*handler)(); },
+        [this](baroalt::Field field) { return EditControl(field)->accessibleName(); });
 }
 
 TForm1::~TForm1() = default;
@@ -127,13 +134,8 @@ void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
   const baroalt::Outcome<double> result =
       baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
-  // A fault ends the handler as its exception, which the error display shows;
-  // screen readers also hear which field it is about.
-  if (!result) {
-    const baroalt::Fault& fault = result.fault();
-    if (fault.field) Application->SetErrorField(EditControl(*fault.field)->accessibleName());
-    baroalt::Raise(fault);
-  }
+  // A fault ends the handler as its exception, which the error display shows.
+  if (!result) baroalt::Raise(result.fault());
   AnnounceResult();
 }
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """What a message shows of a bad line, over every code point and every broken
-form of UTF-8, against Unicode's own data (Python's unicodedata): a character
-is named as it is unless it is a control (Cc), a format character (Cf), a line
-or paragraph separator (Zl, Zp) or a surrogate (Cs), whose bytes are written
-as \\xHH; a byte that starts no valid character is written so too.
+form of UTF-8: a character is named as it is unless it is a control (Cc), a
+surrogate (Cs), or a format character (Cf) or line or paragraph separator (Zl,
+Zp) of the Unicode version the companion names, whose bytes are written as
+\\xHH; a byte that starts no valid character is written so too.
 
-The companion names one Unicode version. Where this machine's data is older,
-only the code points it leaves unassigned may differ; newer data than the
-companion's is a reason to update the companion's table."""
+The last three come from a table of that version carried beside this test
+(invisible-15.1.txt), so that a machine whose Python has older data checks
+them all the same; where Python has the same version, the table is checked
+against it, and newer data than the companion's is a reason to update the
+companion's table."""
 import os
 import subprocess
 import sys
@@ -16,7 +18,8 @@ import unicodedata
 
 CLI = os.environ["BAROALT_CLI"]
 NAMED = (15, 1)  # the version cli/streams.cpp names
-ESCAPED = {"Cc", "Cf", "Zl", "Zp", "Cs"}
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "invisible-15.1.txt")
+STABLE = {"Cc", "Cs"}  # the same in every version
 
 machine = tuple(int(part) for part in unicodedata.unidata_version.split(".")[:2])
 if machine > NAMED:
@@ -24,15 +27,27 @@ if machine > NAMED:
           f"{NAMED[0]}.{NAMED[1]}: update its table of invisible characters")
     sys.exit(1)
 
+invisible = set()
+with open(TABLE, encoding="ascii") as table:
+    for line in table:
+        if not line.startswith("#"):
+            start, end = (int(part, 16) for part in line.split(".."))
+            invisible.update(range(start, end + 1))
+if machine == NAMED:
+    here = {code for code in range(0x110000) if unicodedata.category(chr(code)) in {"Cf", "Zl", "Zp"}}
+    if here != invisible:
+        print(f"FAIL {TABLE} differs from this machine's Unicode {unicodedata.unidata_version}: "
+              f"{sorted(here ^ invisible)[:20]}")
+        sys.exit(1)
+
 
 def escaped(data):
     return "".join(f"\\x{b:02x}" for b in data)
 
 
 def expected(data):
-    """The message's text for `data`, and the code points whose category this
-    machine does not know (they may be shown either way)."""
-    text, unknown, i = "", [], 0
+    """The message's text for `data`."""
+    text, i = "", 0
     while i < len(data):
         for length in (1, 2, 3, 4):
             try:
@@ -45,12 +60,10 @@ def expected(data):
             i += 1
             continue
         raw = data[i:i + length]
-        category = unicodedata.category(char)
-        if category == "Cn":
-            unknown.append((len(text), raw))
-        text += "\\\\" if char == "\\" else escaped(raw) if category in ESCAPED else char
+        hidden = ord(char) in invisible or unicodedata.category(char) in STABLE
+        text += "\\\\" if char == "\\" else escaped(raw) if hidden else char
         i += length
-    return text, unknown
+    return text
 
 
 cases = []
@@ -68,20 +81,13 @@ process = subprocess.run([CLI, "pressure", "--no-temperature"], input=b"\n".join
 messages = process.stderr.decode("utf-8", "surrogateescape").split("\n")
 failures = []
 for number, data in enumerate(cases, start=1):
-    text, unknown = expected(data)
+    text = expected(data)
     prefix = f"baroalt-cli: line {number}: '"
     suffix = "' は浮動小数点数ではありません."
     message = messages[number - 1] if number <= len(messages) else ""
     got = message[len(prefix):-len(suffix)] if message.startswith(prefix) and message.endswith(suffix) else None
     if got == text:
         continue
-    # Unassigned here, perhaps assigned in the companion's newer data: shown
-    # raw or escaped, both are right.
-    if got is not None and len(unknown) == 1:
-        at, raw = unknown[0]
-        shown = raw.decode("utf-8")
-        if got in (text, text[:at] + escaped(raw) + text[at + len(shown):]):
-            continue
     failures.append(f"{data!r}: expected {text!r}, got {message!r}")
 
 for failure in failures[:40]:

@@ -165,6 +165,8 @@ TEST(FieldMode, LinesAsPeoplesFilesHaveThem) {
       {{"pressure", "--delimiter=,"}, ",1000\n", ",1000,\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--field=2"}, "\n", "\t\n",
        "baroalt-cli: line 1: field 2 (altitude) is missing: the line has 0 fields\n"},
+      {{"pressure", "--field=2"}, "1000\n", "1000\t\n",
+       "baroalt-cli: line 1: field 2 (altitude) is missing: the line has 1 field\n"},
       {{"altitude", "--field=2", "--sea-level-pressure-field=4"}, "a 900 b\n", "a 900 b\t\n",
        "baroalt-cli: line 1: field 4 (sea-level pressure) is missing: the line has 3 fields\n"},
       // A header of several lines; the result's name in its unit.
@@ -174,6 +176,8 @@ TEST(FieldMode, LinesAsPeoplesFilesHaveThem) {
        "p\tsea_level_pressure_kPa\n101.325\t101.33\n", ""},
       // The delimiter may be any one character.
       {{"pressure", "--delimiter=\xC2\xA7", "--field=2"}, "a\xC2\xA7" "1000\n", "a\xC2\xA7" "1000\xC2\xA7" "901.1\n", ""},
+      {{"pressure", "--delimiter=\xF4\x8F\xBF\xBF", "--field=2"}, "a\xF4\x8F\xBF\xBF" "1000\n",
+       "a\xF4\x8F\xBF\xBF" "1000\xF4\x8F\xBF\xBF" "901.1\n", ""},
       // NAN keeps its place, and the run fails.
       {{"pressure", "--field=1", "--no-temperature"}, "50000\n", "50000\tNAN\n", "baroalt-cli: line 1: pow: DOMAIN error\n"},
   };
@@ -228,6 +232,18 @@ TEST(FieldMode, BadUsage) {
       {{"pressure", "--header=-1"}, ".", "invalid argument '-1' for '--header' (a number of lines: 1, 2, ...)"},
       {{"pressure", "--delimiter=ab"}, ".", "invalid argument 'ab' for '--delimiter' (one character)"},
       {{"pressure", "--delimiter="}, ".", "invalid argument '' for '--delimiter' (one character)"},
+      // One character as the core reads the decimal separator: no overlong form,
+      // surrogate, code point beyond U+10FFFF, F5 to FF lead or lone continuation byte.
+      {{"pressure", "--delimiter=\xC0\xAC"}, ".", "invalid argument '\\xc0\\xac' for '--delimiter' (one character)"},
+      {{"pressure", "--delimiter=\xE0\x80\xAC"}, ".",
+       "invalid argument '\\xe0\\x80\\xac' for '--delimiter' (one character)"},
+      {{"pressure", "--delimiter=\xED\xA0\x80"}, ".",
+       "invalid argument '\\xed\\xa0\\x80' for '--delimiter' (one character)"},
+      {{"pressure", "--delimiter=\xF4\x90\x80\x80"}, ".",
+       "invalid argument '\\xf4\\x90\\x80\\x80' for '--delimiter' (one character)"},
+      {{"pressure", "--delimiter=\xF7\xBF\xBF\xBF"}, ".",
+       "invalid argument '\\xf7\\xbf\\xbf\\xbf' for '--delimiter' (one character)"},
+      {{"pressure", "--delimiter=\x80"}, ".", "invalid argument '\\x80' for '--delimiter' (one character)"},
       {{"pressure", "--field=2", "1000"}, ".", "field mode (--field) cannot be used with TEXT operands"},
       {{"pressure", "--header", "--altitude=1000"}, ".", "field mode (--field) cannot be used with --altitude"},
       {{"altitude", "--field=1", "--explain"}, ".", "field mode (--field) cannot be used with --explain"},

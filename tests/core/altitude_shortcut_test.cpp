@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "altitude_cell.h"
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fpu.h"
 #include "baroalt/core/text_fields.h"
@@ -265,6 +266,120 @@ TEST(CalcAltitude, AgreesWhereTheResidualIsZeroOrNotANumber) {
       EXPECT_EQ(altitude.fault().kind, FaultKind::InvalidOperation);
       EXPECT_EQ(altitude.fault().message, c.error);
     }
+  }
+}
+
+// The shortcut is what makes the solve fast: the two range residuals, the
+// cell's two ends and at most its odd end or a step aside, against the full
+// bisection's 20.
+TEST(CalcAltitude, ANormalSolveTakesFourToSixEvaluations) {
+  for (const Options& options : std::vector<Options>{{nullptr, nullptr}, {"15", nullptr}, {"-40", "1030"},
+                                                     {"35", "990.5"}}) {
+    SCOPED_TRACE(Describe(options));
+    Window window(options);
+    for (long tenths = 3000; tenths <= 10600; tenths += 37) {
+      window.fields[Field::Pressure] = OneDecimal(tenths);
+      if (!window.calculator.CalcAltitude()) continue;
+      EXPECT_GE(window.calculator.ResidualEvaluations(), 4) << OneDecimal(tenths);
+      EXPECT_LE(window.calculator.ResidualEvaluations(), 6) << OneDecimal(tenths);
+    }
+    window.fields[Field::Pressure] = "850";
+    ASSERT_TRUE(window.calculator.CalcAltitudeByBisection());
+    EXPECT_EQ(window.calculator.ResidualEvaluations(), 20);
+  }
+}
+
+// The temperatures where the shortcut is proven stop at 1e9 K from absolute
+// zero either way: at the edge it solves in a few evaluations, one double
+// beyond by the full bisection, to the same result.
+TEST(CalcAltitude, TheShortcutStopsWhereItsProofDoes) {
+  const struct {
+    const char* temperature;
+    const char* pressure;
+    bool shortcut;
+  } cases[] = {
+      {"999999726.85", "1013.2499", true},           // 1e9 K
+      {"999999726.8500001", "1013.2499", false},     // just above
+      {"-1000000273.15", "1013.2501", true},         // -1e9 K
+      {"-1000000273.1500001", "1013.2501", false},   // just below
+      {"-208", "500", true},                         // 65.15 K
+      {"-338.3", "500", true},                       // -65.15 K
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.temperature << " °C, " << c.pressure << " hPa");
+    Window window({c.temperature, nullptr});
+    window.fields[Field::Pressure] = c.pressure;
+    const Outcome<double> altitude = window.calculator.CalcAltitude();
+    ASSERT_TRUE(altitude);
+    const int evaluations = window.calculator.ResidualEvaluations();
+    if (c.shortcut) {
+      EXPECT_LE(evaluations, 6);
+    } else {
+      EXPECT_EQ(evaluations, 20);
+    }
+    EXPECT_EQ(*altitude, *window.calculator.CalcAltitudeByBisection());
+  }
+}
+
+// The estimate's own limits, to the last double of the temperature: more
+// than 65 K and at most 1e9 K from absolute zero, either side of it.
+TEST(EstimatedCell, OnlyWhereTheSignTestTurnsOnce) {
+  const double exponent = 9.80665 / 287.04 / 0.0065;
+  const struct {
+    double temperature;
+    double pressure;
+    bool cell;
+  } cases[] = {
+      {999999726.85, 1013.2499, true},            // 1e9 K
+      {999999726.8500001, 1013.2499, false},
+      {-1000000273.15, 1013.2501, true},          // -1e9 K
+      {-1000000273.1500001, 1013.2501, false},
+      {-208.14999999999998, 500.0, false},        // 65 K
+      {-208.14999999999995, 500.0, true},
+      {-338.15, 500.0, false},                    // -65 K
+      {-338.15000000000003, 500.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << FormatShortest(c.temperature) << " °C");
+    const std::optional<int> cell = EstimatedCell({c.pressure, 1013.25, c.temperature, true, exponent, -0.0065});
+    EXPECT_EQ(cell.has_value(), c.cell);
+  }
+  // Without the temperature the model's own 288.15 K.
+  EXPECT_TRUE(EstimatedCell({850.0, 1013.25, 0.0, false, exponent, -0.0065}));
+}
+
+// The proof walks at most two cells from the estimate and gives up where the
+// sign test moves the lower end at a cell's upper end but not at its lower.
+TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
+  // The sign test moves the lower end below grid point 1001: the bisection
+  // ends on cell 1000, at its odd end 1001.
+  const auto once = [](int k) { return k < 1001; };
+  // Turning at 998 and back at 1000: the cell 999 holds no root of its own.
+  const auto twice = [](int k) { return k < 998 || k == 1000; };
+  const struct {
+    bool turnsTwice;
+    int estimate;
+    std::optional<int> odd;  // the grid point found, or nothing
+  } cases[] = {
+      {false, 1000, 1001}, {false, 998, 1001}, {false, 1002, 1001},
+      {false, 997, std::nullopt}, {false, 1003, std::nullopt},
+      {true, 999, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "estimate " << c.estimate << (c.turnsTwice ? ", turns twice" : ""));
+    int evaluations = 0;
+    const std::optional<double> found = ProvenOddEnd(c.estimate, [&](double x) -> std::optional<bool> {
+      ++evaluations;
+      const int k = static_cast<int>((x - kSolverLow) / kGridStep);
+      return c.turnsTwice ? twice(k) : once(k);
+    });
+    if (c.odd) {
+      ASSERT_TRUE(found);
+      EXPECT_EQ(*found, GridPoint(*c.odd));
+    } else {
+      EXPECT_FALSE(found);
+    }
+    EXPECT_LE(evaluations, 5);
   }
 }
 

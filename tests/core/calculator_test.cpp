@@ -280,11 +280,16 @@ TEST(CalcAltitude, SolvesWithTheSeaLevelPressureGiven) {
 }
 
 TEST(CalcAltitude, ANotANumberResidualIsAnInvalidOperation) {
-  Rig rig;
-  rig.fields.direction = Direction::ToAltitude;
-  rig.fields[Field::Temperature] = "-250";
-  EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
-  EXPECT_EQ(rig.reports, std::vector<std::string>{"pow: DOMAIN error"});
+  // -250 °C: the base is negative at the interval's upper end; -300 °C: at
+  // its lower end. Either range residual alone is a NaN.
+  for (const char* temperature : {"-250", "-300"}) {
+    SCOPED_TRACE(temperature);
+    Rig rig;
+    rig.fields.direction = Direction::ToAltitude;
+    rig.fields[Field::Temperature] = temperature;
+    EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
+    EXPECT_EQ(rig.reports, std::vector<std::string>{"pow: DOMAIN error"});
+  }
 }
 
 TEST(Compute, RoundTripsBetweenTheModesFromStartUp) {

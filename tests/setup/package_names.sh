@@ -26,10 +26,14 @@ done
 EOF
 cat >"$stand_ins/dpkg-query" <<'EOF'
 #!/bin/sh
-# dpkg-query -W -f=FORMAT NAME: installed when NAME is in $INSTALLED.
+# dpkg-query -W -f=FORMAT NAME: installed when NAME is in $INSTALLED; known
+# to dpkg but not installed (status 0 all the same) when in $KNOWN, removed
+# with its configuration left when in $REMOVED.
 case " $INSTALLED " in
   *" $3 "*) echo "install ok installed" ;;
-  *) echo "dpkg-query: no packages found matching $3" >&2; exit 1 ;;
+  *) case " $KNOWN " in *" $3 "*) echo "unknown ok not-installed"; exit 0 ;; esac
+     case " $REMOVED " in *" $3 "*) echo "deinstall ok config-files"; exit 0 ;; esac
+     echo "dpkg-query: no packages found matching $3" >&2; exit 1 ;;
 esac
 EOF
 printf '#!/bin/sh\nprintf "C\\nC.utf8\\nen_US.utf8\\nPOSIX\\n"\n' >"$stand_ins/locale"
@@ -60,4 +64,15 @@ second-names-only-policy.txt||libclang-rt-14-dev qemu-user-static|libclang-rt-de
 second-names-only-policy.txt|libclang-rt-dev qemu-user||libclang-rt-14-dev qemu-user-static libclang-rt-dev qemu-user
 bookworm-policy.txt|libclang-rt-14-dev|qemu-user|libclang-rt-dev libclang-rt-14-dev qemu-user-static
 CASES
+
+# dpkg answers with status 0 for a package it knows of but has not installed:
+# such a package is installed by the line, not taken as there.
+output=$(ANSWERS=$here/bookworm-policy.txt INSTALLED="g++ ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic qt6-translations-l10n dpkg-dev" KNOWN=cmake REMOVED=file \
+  PATH="$stand_ins:$PATH" bash "$setup" run 2>&1) || true
+line=" $(sed -n "s/^  sudo sh -c '\(.*\)'$/\1/p" <<<"$output" | sed 's/ && / /g') "
+echo "known but not installed: cmake, removed: file: $line"
+for name in cmake file; do
+  [[ $line == *" $name "* ]] || { echo "FAIL $name not installed but taken as installed"; failures=$((failures + 1)); }
+done
+[[ $line != *" g++ "* ]] || { echo "FAIL g++ is installed"; failures=$((failures + 1)); }
 [[ $failures -eq 0 ]] && echo "setup package names: passed"

@@ -318,7 +318,7 @@ class TForm1Test : public QObject {
   }
 
   void init() {
-    Application->CreateForm();
+    Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
@@ -953,6 +953,75 @@ class TForm1Test : public QObject {
       failures << QStringLiteral("the OK button's ring is %1, 計算's %2").arg(boxes[0].okRingColour.name(), rings.last().second.name());
     }
 
+    QApplication::setPalette(started);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+  }
+
+  void theRingIsTwoPixelsWideAndStandsOutFromTheEdge_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << QStringLiteral("light");
+    QTest::newRow("dark") << QStringLiteral("dark");
+    // A highlight plain against the face and the buttons, but hardly against
+    // the grey edge it would cover: the ring takes the text colour there.
+    QTest::newRow("highlight near the edge's grey") << QStringLiteral("grey highlight");
+  }
+
+  // The same ring on a field, the button and a check box, from start-up on
+  // (this window has had no Tab; the check box takes the focus as a click
+  // gives it): two pixels deep on every side, each at 3:1 or more against
+  // what is there without the focus, the edge on the outer one.
+  void theRingIsTwoPixelsWideAndStandsOutFromTheEdge() {
+    QFETCH(QString, theme);
+    const QPalette started = QApplication::palette();
+    QPalette palette = theme == QLatin1String("dark") ? DarkPalette() : started;
+    if (theme == QLatin1String("grey highlight")) {
+      for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
+        palette.setColor(role, Qt::white);
+      }
+      for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, Qt::black);
+      }
+      palette.setColor(QPalette::Highlight, QColor(0x76, 0x76, 0x76));  // 4.5:1 on white
+    }
+    QApplication::setPalette(palette);
+    QTRY_COMPARE(Form1->palette().color(QPalette::Window), palette.color(QPalette::Button));
+
+    QStringList failures;
+    for (QWidget* control : QList<QWidget*>{Edit("Edit1"), Button1(), Check("CheckBox2")}) {
+      control->setFocus(Qt::MouseFocusReason);
+      QTRY_VERIFY(control->hasFocus());
+      const QImage focused = Shot(control);
+      Edit("Edit2")->setFocus(Qt::OtherFocusReason);
+      QTRY_VERIFY(!control->hasFocus());
+      const QImage unfocused = Shot(control);
+      QRect ring = control->rect();
+      if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        ring = box->style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, box);
+      }
+      const QPoint mid = ring.center();
+      const QPoint sides[4][2] = {{{ring.left(), mid.y()}, {1, 0}},
+                                  {{ring.right(), mid.y()}, {-1, 0}},
+                                  {{mid.x(), ring.top()}, {0, 1}},
+                                  {{mid.x(), ring.bottom()}, {0, -1}}};
+      const QColor colour = focused.pixelColor(sides[0][0]);
+      for (const auto& side : sides) {
+        for (int depth = 0; depth < 2; ++depth) {
+          const QPoint at = side[0] + depth * side[1];
+          const double change = Contrast(focused.pixelColor(at), unfocused.pixelColor(at));
+          if (focused.pixelColor(at) != colour || change < 3.0) {
+            failures << QStringLiteral("%1 at (%2, %3): %4 over %5, %6:1")
+                            .arg(control->objectName())
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(focused.pixelColor(at).name(), unfocused.pixelColor(at).name())
+                            .arg(change, 0, 'f', 2);
+          }
+        }
+      }
+    }
     QApplication::setPalette(started);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
   }

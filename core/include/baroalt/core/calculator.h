@@ -88,6 +88,9 @@ class Calculator {
   // output field, which a fault leaves as it was.
   Outcome<double> Compute();
 
+  // For the tests: how many residuals the last altitude solve evaluated.
+  int ResidualEvaluations() const { return evaluations_; }
+
  private:
   Outcome<double> SolveAltitude(bool shortcut);
   // The private steps return false at a fault, which they leave in fault_.
@@ -126,6 +129,7 @@ class Calculator {
   const PowerReport& report_;
   Explanation* explanation_;
   double exponent_ = 0.0;
+  int evaluations_ = 0;
   bool seaLevelPressureGiven_ = false;
   bool temperatureGiven_ = false;
   Fault fault_{};
