@@ -21,6 +21,14 @@ void Raise(const Fault& fault) {
       throw EStationPressure(fault);
     case FaultKind::StationAltitude:
       break;
+    // The standard atmosphere's, which the window does not compute.
+    case FaultKind::UnreachableAltitude:
+    case FaultKind::AltimeterSetting:
+    case FaultKind::DewPointRange:
+    case FaultKind::DewPointAboveTemperature:
+    case FaultKind::VapourPressure:
+    case FaultKind::DensityAltitudeRange:
+      throw Exception(fault.message);
   }
   throw EStationAltitude(fault);
 }
