@@ -349,7 +349,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (optionsEnded || !IsOptionWord(word)) {
-      if (words[i - 1] == "--header" && request.operands.empty()) headerWord = word;
+      if (words[i - 1] == "--header" && request.operands.empty() && Count(word) != 0) headerWord = word;
       request.operands.push_back(word);
       continue;
     }

@@ -46,6 +46,8 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
       altimeter_(request.units.FieldText(Quantity::Pressure, request.altimeter, separator)),
       dewPoint_(request.units.FieldText(Quantity::Temperature, request.dewPoint, separator)) {
   state_.StoreConstants();
+  const std::string& delimiter = request.lineFields.delimiter;
+  lettersDelimit_ = delimiter.size() == 1 && std::string_view("NAIFnaif").find(delimiter[0]) != std::string_view::npos;
 }
 
 bool Session::Compute(const std::string* input, Label label, bool listed) {
@@ -110,9 +112,10 @@ void Session::Say(std::string_view text) {
 }
 
 void Session::Put(std::string_view text) {
-  const std::string& delimiter = request_.lineFields.delimiter;
-  // Only a delimiter of letters can be in a result ("NAN"); results hold no quote.
-  if (delimiter.empty() || text.find(delimiter) == std::string_view::npos) [[likely]] {
+  // A result is digits, signs, the separator, an exponent's "e" or "E" (none
+  // of which may be the delimiter), or NAN and INF in either case, or for the
+  // header the result's name, which field mode quotes itself; never a quote.
+  if (!lettersDelimit_ || text.find(request_.lineFields.delimiter) == std::string_view::npos) [[likely]] {
     output_.Line(before_, text, end_);
   } else {
     output_.Line(before_, "\"" + std::string(text) + '"', end_);

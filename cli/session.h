@@ -105,6 +105,7 @@ class Session final {
   const std::string* typedDewPoint_ = &request_.dewPoint;
   std::string_view before_;
   std::string_view end_ = "\n";
+  bool lettersDelimit_ = false;  // field mode's delimiter is a letter a result can hold
 };
 
 }  // namespace baroalt::cli

@@ -427,6 +427,7 @@ TEST(FieldMode, BadUsage) {
       {{"pressure", "--header", "1"}, ".",
        "'--header 1': --header takes its number as --header=1; field mode takes no TEXT operands"},
       {{"pressure", "--batch", "--invalid=skip"}, ".", "invalid argument 'skip' for '--invalid' (fail, warn, ignore, abort)"},
+      {{"pressure", "--header", "-"}, ".", "field mode (--field) cannot be used with TEXT operands"},
       {{"pressure", "--field=2", "--header", "2"}, ".",
        "'--header 2': --header takes its number as --header=2; field mode takes no TEXT operands"},
   };
