@@ -202,7 +202,7 @@ QLineEdit* TForm1::EditControl(baroalt::Field field) const {
 std::string TForm1::Text(baroalt::Field field) const { return EditControl(field)->text().toStdString(); }
 
 void TForm1::SetText(baroalt::Field field, const std::string& text) {
-  EditControl(field)->setText(QString::fromStdString(text));
+  WriteField(EditControl(field), QString::fromStdString(text));
 }
 
 bool TForm1::TemperatureGiven() const { return ui_->CheckBox2->isChecked(); }
@@ -220,6 +220,15 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
   // Only the roles set here are fixed; the rest follow the desktop's theme.
   // The output field is yellow whatever the theme, so its text is always dark.
   QPalette colors;
+  const QPalette theme = QGuiApplication::palette();
+  // The selected value legible in the active window and behind a box alike.
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    const Selection selection = SelectionOn(output ? kYellow : theme.color(group, QPalette::Base),
+                                            theme.color(group, QPalette::Highlight),
+                                            theme.color(group, QPalette::HighlightedText));
+    colors.setColor(group, QPalette::Highlight, selection.background);
+    colors.setColor(group, QPalette::HighlightedText, selection.text);
+  }
   if (output) {
     colors.setColor(QPalette::Base, kYellow);
     colors.setColor(QPalette::Text, Qt::black);
@@ -227,7 +236,6 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
     // Disabled, a field takes the window's face and a dimmed text, still
     // legible (its glyphs' cores 4.5:1 or more), as on the light theme: some dark themes give disabled
     // fields the enabled colours.
-    const QPalette theme = QGuiApplication::palette();
     const QColor face = theme.color(QPalette::Button);
     colors.setColor(QPalette::Disabled, QPalette::Base, face);
     colors.setColor(QPalette::Disabled, QPalette::Text,
