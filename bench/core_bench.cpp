@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "baroalt/core/calculator.h"
+#include "baroalt/core/standard_atmosphere.h"
 #include "baroalt/core/text_fields.h"
 #include "pow_floor.h"
 #include "user_pressures.h"
@@ -67,6 +68,31 @@ void BM_CalcAltitude(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcPressure)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 BENCHMARK(BM_CalcAltitude)->ArgName("sea_level_given")->Arg(0)->Arg(1);
+
+// The standard atmosphere's two directions in closed form, over the same
+// pressures and altitudes users give (their reading included, as above).
+void BM_StandardPressure(benchmark::State& state) {
+  const std::vector<std::string> altitudes = UserAltitudes();
+  StandardAtmosphere atmosphere;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Outcome<long double> altitude = ReadField(altitudes[next], kPoint);
+    next = next + 1 == altitudes.size() ? 0 : next + 1;
+    benchmark::DoNotOptimize(atmosphere.Pressure(static_cast<double>(*altitude)));
+  }
+}
+void BM_StandardAltitude(benchmark::State& state) {
+  const std::vector<std::string> pressures = UserPressures();
+  StandardAtmosphere atmosphere;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Outcome<long double> pressure = ReadField(pressures[next], kPoint);
+    next = next + 1 == pressures.size() ? 0 : next + 1;
+    benchmark::DoNotOptimize(atmosphere.Altitude(static_cast<double>(*pressure)));
+  }
+}
+BENCHMARK(BM_StandardPressure);
+BENCHMARK(BM_StandardAltitude);
 
 void BM_PowFloor(benchmark::State& state, void (*floor)()) {
   for (auto _ : state) floor();

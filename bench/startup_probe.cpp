@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 #else
   TApplication application(argc, argv);
   application.Initialize();
-  application.CreateForm();
+  application.CreateForm(Form1);
   return ShowUntilExposed(*Form1);
 #endif
 }

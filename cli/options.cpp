@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "baroalt/core/utf8.h"
 #include "line_fields.h"
 
 namespace baroalt::cli {
@@ -18,15 +19,22 @@ struct NamedCommand {
   Command command;
 };
 
-constexpr std::array<NamedCommand, 3> kCommands = {{
+constexpr std::array<NamedCommand, 5> kCommands = {{
     {"pressure", Command::Pressure},
     {"altitude", Command::Altitude},
     {"sea-level", Command::SeaLevel},
+    {"pressure-altitude", Command::PressureAltitude},
+    {"density-altitude", Command::DensityAltitude},
 }};
 
 // The commands an option belongs to, one bit a command.
 constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(command); }
-constexpr unsigned kAll = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
+// The three that compute in either model, and a pilot's two, which are the
+// standard atmosphere's.
+constexpr unsigned kModels = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
+constexpr unsigned kPilots = For(Command::PressureAltitude) | For(Command::DensityAltitude);
+constexpr unsigned kAll = kModels | kPilots;
+constexpr unsigned kAirTemperature = kModels | For(Command::DensityAltitude);
 
 // A field or line count: digits, 1 or more; 0 when not.
 std::size_t Count(const std::string& text) {
@@ -38,18 +46,6 @@ std::size_t Count(const std::string& text) {
     if (count > kMost) return 0;
   }
   return count;
-}
-
-// One character: one byte, or one UTF-8 sequence.
-bool OneCharacter(std::string_view text) {
-  if (text.size() <= 1) return text.size() == 1;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length != text.size()) return false;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-  }
-  return true;
 }
 
 // Any field option turns field mode on, with the input in field 1 unless said.
@@ -75,6 +71,14 @@ std::string TakeUnit(Request& request, Quantity quantity, const std::string& tex
   return request.units.Choose(quantity, text) ? "" : Units::Names(quantity);
 }
 
+std::string TakeTemperature(Request& request, const std::string& text) {
+  request.temperature = text;
+  request.temperatureTyped = true;
+  request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
+  request.lineFields.temperature = 0;
+  return "";
+}
+
 // One option; --help shows them in this order.
 struct Option {
   std::string_view name;
@@ -91,27 +95,26 @@ struct Option {
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 20> kOptions = {{
+constexpr std::array<Option, 29> kOptions = {{
     {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
      TakeAltitude},
     {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
-    {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel),
-     "the pressure field, hPa, as one option\n(default \"{pressure}\")",
+    {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
+     "the pressure field (the station pressure), hPa, as one\noption (default \"{pressure}\")",
      [](Request& request, const std::string& text) -> std::string {
        request.pressure = text;
        return "";
      }},
-    {"--temperature", "=TEXT", kAll, "temperature field, degrees C (default \"15\"); the box is checked",
-     [](Request& request, const std::string& text) -> std::string {
-       request.temperature = text;
-       request.temperatureTyped = true;
-       request.temperatureGiven = true;  // the later of this and --no-temperature decides the box
-       request.lineFields.temperature = 0;
-       return "";
-     }},
-    {"--no-temperature", "", kAll,
-     "temperature box unchecked (the field is still read, as in the window);\n"
-     "the later of the two options decides the box",
+    {"--temperature", "=TEXT", kModels,
+     "the temperature at the altitude, degrees C (default \"15\", the box\n"
+     "checked, as the window starts); the box is checked",
+     TakeTemperature},
+    {"--temperature", "=TEXT", For(Command::DensityAltitude), "the outside air temperature, degrees C (required)",
+     TakeTemperature},
+    {"--no-temperature", "", kModels,
+     "temperature box unchecked: 15 degrees C at sea level instead (the\n"
+     "field is still read, as in the window); the later of the two options\n"
+     "decides the box",
      [](Request& request, const std::string&) -> std::string {
        request.temperatureGiven = false;
        return "";
@@ -124,11 +127,45 @@ constexpr std::array<Option, 20> kOptions = {{
        request.lineFields.seaLevelPressure = 0;
        return "";
      }},
+    {"--atmosphere", "=MODEL", kModels,
+     "window (default): the window's model; standard: the ICAO standard\n"
+     "atmosphere from -5000 to 80000 m (geopotential), where a given\n"
+     "sea-level pressure is an altimeter's setting (QNH), which\n"
+     "sea-level gives; no temperature option goes with it",
+     [](Request& request, const std::string& text) -> std::string {
+       if (text != "window" && text != "standard") return "window, standard";
+       request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
+       return "";
+     }},
+    {"--elevation", "=TEXT", kPilots,
+     "the field's elevation, m; with --altimeter instead of a\n"
+     "station pressure: the pressure where the altimeter shows it",
+     [](Request& request, const std::string& text) -> std::string {
+       request.elevation = text;
+       request.elevationGiven = true;
+       request.lineFields.elevation = 0;
+       return "";
+     }},
+    {"--altimeter", "=TEXT", kPilots, "the altimeter's setting, hPa; with --elevation",
+     [](Request& request, const std::string& text) -> std::string {
+       request.altimeter = text;
+       request.altimeterGiven = true;
+       request.lineFields.altimeter = 0;
+       return "";
+     }},
+    {"--dew-point", "=TEXT", For(Command::DensityAltitude),
+     "the air's dew point, -45 to 60 degrees C: moist air",
+     [](Request& request, const std::string& text) -> std::string {
+       request.dewPoint = text;
+       request.dewPointGiven = true;
+       request.lineFields.dewPoint = 0;
+       return "";
+     }},
     {"--altitude-unit", "=UNIT", kAll, "unit of every altitude typed and shown: m (default) or ft",
      [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
     {"--pressure-unit", "=UNIT", kAll, "unit of every pressure typed and shown (default hPa):\n{pressure units}",
      [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
-    {"--temperature-unit", "=UNIT", kAll, "unit of the temperature typed: C (default), F or K",
+    {"--temperature-unit", "=UNIT", kAirTemperature, "unit of the temperatures typed: C (default), F or K",
      [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
     {"--raw", "", kAll,
      "the unrounded result, shortest text that reads back as the same\n"
@@ -137,10 +174,26 @@ constexpr std::array<Option, 20> kOptions = {{
        request.raw = true;
        return "";
      }},
-    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line",
+    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line (empty\nwhere it fails)",
      [](Request& request, const std::string&) -> std::string {
        request.batch = true;
        return "";
+     }},
+    {"--invalid", "=MODE", kAll,
+     "what an input that fails does (a line, an operand): fail (default:\n"
+     "its message, status 1 at the end), warn (its message, status 0),\n"
+     "ignore (no message, status 0), abort (its message, then nothing more\n"
+     "is read, status 1)",
+     [](Request& request, const std::string& text) -> std::string {
+       constexpr std::pair<std::string_view, Invalid> kModes[] = {
+           {"fail", Invalid::Fail}, {"warn", Invalid::Warn}, {"ignore", Invalid::Ignore}, {"abort", Invalid::Abort}};
+       for (const auto& [name, mode] : kModes) {
+         if (text == name) {
+           request.invalid = mode;
+           return "";
+         }
+       }
+       return "fail, warn, ignore, abort";
      }},
     {"--explain", "", kAll,
      "after each result, every value the computation stored, indented,\nthen the shown text",
@@ -153,26 +206,28 @@ constexpr std::array<Option, 20> kOptions = {{
      "each line is printed as it is, then the delimiter and the result,\n"
      "then the line's own end; a bad line gets an empty result",
      [](Request& request, const std::string& text) {
+       request.lineFields.inputNamed = true;
        return FieldNumber(request, text, request.lineFields.input);
      }},
     {"--delimiter", "=X", kAll,
-     "fields are split at the character X, which also goes before the\n"
-     "result (default: at runs of spaces and tabs, a tab before the\n"
-     "result); never the locale's decimal separator",
+     "fields are split at the character X outside double quotes (quoted\n"
+     "as in CSV), which also goes before the result (default: at runs of\n"
+     "spaces and tabs, a tab before the result); not a line end, a quote\n"
+     "or a character of numbers (a digit, + - . e E, the decimal separator)",
      [](Request& request, const std::string& text) -> std::string {
        FieldMode(request);
-       if (!OneCharacter(text)) return "one character";
+       if (text.empty() || Utf8Length(text) != text.size()) return "one character";
        request.lineFields.delimiter = text;
        return "";
      }},
     {"--header", "[=N]", kAll,
-     "the first N lines (default 1) get the result's name and unit\n({results}) instead",
+     "the first N lines (default 1) get the result's name and unit\n({results}) instead; N only as --header=N",
      [](Request& request, const std::string& text) -> std::string {
        FieldMode(request);
        request.lineFields.header = text.empty() ? 1 : Count(text);
        return request.lineFields.header == 0 ? "a number of lines: 1, 2, ..." : "";
      }},
-    {"--temperature-field", "=N", kAll, "the temperature is field N of each line, read as --temperature",
+    {"--temperature-field", "=N", kAirTemperature, "the temperature is field N of each line, read as --temperature",
      [](Request& request, const std::string& text) {
        // As --temperature, line by line.
        request.temperatureTyped = true;
@@ -188,6 +243,22 @@ constexpr std::array<Option, 20> kOptions = {{
      [](Request& request, const std::string& text) {
        request.seaLevelPressureGiven = true;
        return FieldNumber(request, text, request.lineFields.seaLevelPressure);
+     }},
+    {"--elevation-field", "=N", kPilots,
+     "the elevation is field N, read as --elevation (with the\nsetting given, --field is not used)",
+     [](Request& request, const std::string& text) {
+       request.elevationGiven = true;
+       return FieldNumber(request, text, request.lineFields.elevation);
+     }},
+    {"--altimeter-field", "=N", kPilots, "the altimeter's setting is field N, read as --altimeter",
+     [](Request& request, const std::string& text) {
+       request.altimeterGiven = true;
+       return FieldNumber(request, text, request.lineFields.altimeter);
+     }},
+    {"--dew-point-field", "=N", For(Command::DensityAltitude), "the dew point is field N, read as --dew-point",
+     [](Request& request, const std::string& text) {
+       request.dewPointGiven = true;
+       return FieldNumber(request, text, request.lineFields.dewPoint);
      }},
     {"--help", "", kAll, "this help", nullptr},
     {"--version", "", kAll, "the version", nullptr},
@@ -224,13 +295,16 @@ unsigned CommandsTaking(std::string_view name) {
   return commands;
 }
 
-// "pressure and altitude", or with ", " between them.
-std::string NamesOf(unsigned commands, std::string_view between) {
-  std::string names;
+// "pressure, altitude and sea-level", or with ", " between all of them.
+std::string NamesOf(unsigned commands, std::string_view last) {
+  std::vector<std::string_view> taking;
   for (const NamedCommand& known : kCommands) {
-    if ((commands & For(known.command)) == 0) continue;
-    if (!names.empty()) names += between;
-    names += known.name;
+    if ((commands & For(known.command)) != 0) taking.push_back(known.name);
+  }
+  std::string names;
+  for (std::size_t k = 0; k < taking.size(); ++k) {
+    if (k > 0) names += k + 1 == taking.size() ? last : ", ";
+    names += taking[k];
   }
   return names;
 }
@@ -256,7 +330,9 @@ Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
 
 Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   std::size_t i = 1;
-  if (i == words.size()) return Error("missing command: pressure, altitude or sea-level");
+  if (i == words.size()) {
+    return Error("missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude");
+  }
   const std::string& first = words[i];
   if (first == "--help" || first == kHelpLetter) return {Asked::Help, "", ""};
   if (first == "--version") return {Asked::Version, "", ""};
@@ -269,9 +345,11 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   bool help = false;
   bool version = false;
   bool altitudeGiven = false;
+  std::string headerWord;  // an operand right after a bare --header, which was meant as its number
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (optionsEnded || !IsOptionWord(word)) {
+      if (words[i - 1] == "--header" && request.operands.empty() && Count(word) != 0) headerWord = word;
       request.operands.push_back(word);
       continue;
     }
@@ -287,7 +365,6 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     const std::string_view name = std::string_view(word).substr(0, equals);
     const Option* option = Find(name, request.command);
     if (option == nullptr) {
-      // Two commands at most: an option of all is everyone's.
       if (const unsigned commands = CommandsTaking(name); commands != 0) {
         return Error("'" + word + "' is an option of " + NamesOf(commands, " and ") + ", not of " +
                      std::string(command->name));
@@ -317,6 +394,9 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     }
     if (name == InputOption(request.command)) request.inputGiven = true;
     altitudeGiven |= name == "--altitude" || name == "--altitude-field";
+    const bool temperature = name == "--temperature" || name == "--no-temperature" ||
+                             name == "--temperature-field" || name == "--temperature-unit";
+    if (temperature && request.temperatureOption.empty()) request.temperatureOption = word;
   }
   if (help) return {Asked::Help, std::string(command->name), ""};
   if (version) return {Asked::Version, "", ""};
@@ -324,12 +404,34 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (request.command == Command::SeaLevel && !altitudeGiven) {
     return Error("missing option '--altitude' (the station's altitude)");
   }
+  if (request.atmosphere == Atmosphere::Standard && !request.temperatureOption.empty()) {
+    return Error("'" + request.temperatureOption +
+                 "' cannot be used with --atmosphere=standard: the standard atmosphere has its own temperature "
+                 "at every altitude");
+  }
+  if (request.elevationGiven != request.altimeterGiven) {
+    return Error(std::string(request.elevationGiven ? "--elevation without --altimeter"
+                                                    : "--altimeter without --elevation") +
+                 ": the two together give the station pressure");
+  }
+  if (request.FromElevation() &&
+      (!request.operands.empty() || request.inputGiven || request.batch || request.lineFields.inputNamed)) {
+    return Error(
+        "--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)");
+  }
+  if (request.command == Command::DensityAltitude && !request.temperatureTyped) {
+    return Error("missing option '--temperature' (the outside air temperature)");
+  }
   const std::string inputName = InputOption(request.command);
   if (!request.operands.empty() && request.batch) return Error("--batch cannot be used with TEXT operands");
   if (!request.operands.empty() && request.inputGiven) return Error(inputName + " cannot be used with TEXT operands");
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
   if (request.lineFields.On()) {
     // The texts come from the fields of stdin's lines only.
+    if (!headerWord.empty()) {
+      return Error("'--header " + headerWord + "': --header takes its number as --header=" + headerWord +
+                   "; field mode takes no TEXT operands");
+    }
     if (!request.operands.empty()) return Error("field mode (--field) cannot be used with TEXT operands");
     if (request.inputGiven) return Error("field mode (--field) cannot be used with " + inputName);
     if (request.explain) return Error("field mode (--field) cannot be used with --explain");
@@ -358,20 +460,38 @@ std::string HelpText(const std::string& command, const Request& defaults) {
         "Usage: baroalt-cli sea-level [TEXT...] --altitude=TEXT [options]\n"
         "                                                  station pressure -> sea-level pressure (hPa)\n";
   }
+  if (shows("pressure-altitude")) {
+    text +=
+        "Usage: baroalt-cli pressure-altitude [TEXT...] [options]\n"
+        "       baroalt-cli pressure-altitude --elevation=TEXT --altimeter=TEXT [options]\n"
+        "                                                  station pressure -> pressure altitude (m)\n";
+  }
+  if (shows("density-altitude")) {
+    text +=
+        "Usage: baroalt-cli density-altitude [TEXT...] --temperature=TEXT [options]\n"
+        "       baroalt-cli density-altitude --elevation=TEXT --altimeter=TEXT --temperature=TEXT [options]\n"
+        "                                                  station pressure and air -> density altitude (m)\n";
+  }
   if (all) text += "       baroalt-cli --version | --help | -h\n";
   text +=
-      "Converts between altitude above sea level and barometric pressure, as the baroalt window does.\n"
+      "Converts between altitude above sea level and barometric pressure, as the baroalt window does;\n"
+      "with --atmosphere=standard, and in pressure-altitude and density-altitude, in the ICAO standard\n"
+      "atmosphere, which the window does not offer.\n"
+      "The window's model is a constant gradient of 0.0065 K/m with a gas constant of 287.04, not the\n"
+      "standard's 287.05287: below about 11 km it stays within a fraction of a hectopascal of the\n"
+      "standard atmosphere, above it departs from it; --atmosphere=standard is the standard to 80 km.\n"
       "\n"
       "  TEXT                        input texts (the altitude for pressure, the pressure for\n"
-      "                              altitude and sea-level), one result line each; \"-\" reads\n"
-      "                              stdin's lines there\n";
+      "                              altitude, the station pressure for the others), one result\n"
+      "                              line each; \"-\" reads stdin's lines there\n";
   for (const Option& option : kOptions) {
     if (!all && (option.commands & For(Named(command)->command)) == 0) continue;
     std::string label = "  ";
     if (option.name == "--help") label += std::string(kHelpLetter) + ", ";
     label += std::string(option.name) + std::string(option.argument);
     label.resize(std::max(label.size() + 2, kHelpColumn), ' ');
-    std::string help = option.commands == kAll ? "" : "(" + NamesOf(option.commands, ", ") + ") ";
+    // One command's help is all its own; the whole help names who takes what.
+    std::string help = !all || option.commands == kAll ? "" : "(" + NamesOf(option.commands, ", ") + ") ";
     help += option.help;
     Fill(help, "{pressure}", defaults.pressure);
     Fill(help, "{pressure units}", Units::Names(Quantity::Pressure));
@@ -382,21 +502,33 @@ std::string HelpText(const std::string& command, const Request& defaults) {
   text +=
       "\n"
       "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
-      "output field shows it. The input texts (TEXT operands, or else stdin's lines, whatever\n"
-      "stdin is) fill the altitude field for 'pressure' and the pressure field for\n"
-      "'altitude' and the station pressure for 'sea-level', which needs the station's --altitude.\n"
+      "output field shows it, but in the standard atmosphere, which the window does not compute.\n"
+      "The input texts (TEXT operands, or else stdin's lines, whatever stdin is) fill the\n"
+      "altitude field for 'pressure' and the pressure field for\n"
+      "'altitude', and are the station pressure for 'sea-level' (which needs the station's\n"
+      "--altitude), 'pressure-altitude' and 'density-altitude'.\n"
       "Without any input text nothing is computed: a message says what is missing, status 1.\n"
+      "An input line or operand always gives a line, empty when it fails; --altitude or --pressure\n"
+      "as the input gives one only when it computes. Options every line reads are read once first:\n"
+      "one that cannot be read is reported once, before any line, with status 1.\n"
+      "Defaults are the window's as it starts: 1013.25 hPa at sea level and the temperature box\n"
+      "checked with 15 degrees C at the altitude typed; --no-temperature takes 15 degrees C at sea level.\n"
       "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts (of --temperature and\n"
       "--no-temperature, the later decides the box). Numbers use the\n"
       "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"
       "The unit options set the unit of every text typed and every result (the start-up texts\n"
       "stay in m, hPa and degrees C); results show 2 decimals in kPa and inHg, 3 in psi, 4 in\n"
-      "atm, 1 in hPa, mbar and mmHg, none in Pa, m and ft.\n"
+      "atm, 1 in hPa, mbar and mmHg, none in Pa, m and ft; in the standard atmosphere a pressure\n"
+      "keeps at least 4 significant digits (54.75, 0.008863).\n"
       "Errors are the window's Japanese messages on stderr (see baroalt-cli(1)).\n"
       "Examples: baroalt-cli pressure 1000 3000\n"
       "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"
       "          baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
       "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n"
+      "          baroalt-cli pressure 20000 --atmosphere=standard\n"
+      "          baroalt-cli pressure-altitude --elevation=5000 --altimeter=30.12 --altitude-unit=ft --pressure-unit=inHg\n"
+      "          baroalt-cli density-altitude --elevation=5000 --altimeter=30.12 --temperature=30 --dew-point=20 \\\n"
+      "              --altitude-unit=ft --pressure-unit=inHg\n"
       "          baroalt-cli sea-level --altitude=520 --field=2 --temperature-field=3 --delimiter=, --header <log.csv\n";
   return text;
 }

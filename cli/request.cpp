@@ -28,6 +28,9 @@ Direction DirectionOf(Command command) {
 
 CommandFields FieldsOfCommand(Command command) {
   if (command == Command::SeaLevel) return {Field::Pressure, Quantity::Pressure, Quantity::Pressure};
+  if (command == Command::PressureAltitude || command == Command::DensityAltitude) {
+    return {Field::Pressure, Quantity::Pressure, Quantity::Altitude};
+  }
   const DirectionFields fields = FieldsOf(DirectionOf(command));
   return {fields.input, QuantityOf(fields.input), QuantityOf(fields.output)};
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "baroalt/core/exceptions.h"
+#include "baroalt/core/fpu.h"
 
 namespace baroalt::cli {
 
@@ -37,16 +38,25 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
       separator_(separator),
       fields_(FieldsFor(request, separator)),
       output_(output),
-      report_([this](const std::string& text) { Complain(output_, label_, text); }),
+      report_([this](const std::string& text) { Say(text); }),
       explainer_(separator),
-      calculator_(fields_, state_, separator_, report_, request.explain ? &explainer_ : nullptr) {
+      calculator_(fields_, state_, separator_, report_, request.explain ? &explainer_ : nullptr),
+      atmosphere_(request.explain ? &explainer_ : nullptr),
+      elevation_(request.units.FieldText(Quantity::Altitude, request.elevation, separator)),
+      altimeter_(request.units.FieldText(Quantity::Pressure, request.altimeter, separator)),
+      dewPoint_(request.units.FieldText(Quantity::Temperature, request.dewPoint, separator)) {
   state_.StoreConstants();
+  const std::string& delimiter = request.lineFields.delimiter;
+  lettersDelimit_ = delimiter.size() == 1 && std::string_view("NAIFnaif").find(delimiter[0]) != std::string_view::npos;
 }
 
 bool Session::Compute(const std::string* input, Label label, bool listed) {
   const CommandFields command = FieldsOfCommand(request_.command);
   const Units& units = request_.units;
   label_ = label;
+  typedInput_ = input != nullptr                   ? input
+                : command.input == Field::Altitude ? &request_.altitude
+                                                   : &request_.pressure;
   if (input != nullptr && units.Plain()) {
     fields_.SetText(command.input, *input);
   } else if (input != nullptr) {
@@ -55,8 +65,8 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
   explainer_.Clear();
   const std::optional<std::string> shown = Shown(command);
   if (!shown) {
-    units.Reword(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_);
-    Complain(output_, label_, WithFullStop(std::move(fault_.message)));
+    if (!request_.Standard()) units.Reword(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_);
+    Say(WithFullStop(std::move(fault_.message)));
     if (listed) output_.Line(before_, "", end_);
   }
   if (request_.explain) {
@@ -70,7 +80,8 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
 }
 
 void Session::TakeLine(const std::string* temperature, const std::string* altitude,
-                       const std::string* seaLevelPressure) {
+                       const std::string* seaLevelPressure, const std::string* elevation,
+                       const std::string* altimeter, const std::string* dewPoint) {
   const Units& units = request_.units;
   if (temperature) {
     fields_.SetText(Field::Temperature, units.FieldText(Quantity::Temperature, *temperature, separator_));
@@ -79,40 +90,229 @@ void Session::TakeLine(const std::string* temperature, const std::string* altitu
   if (seaLevelPressure) {
     fields_.SetText(Field::SeaLevelPressure, units.FieldText(Quantity::Pressure, *seaLevelPressure, separator_));
   }
+  if (elevation) elevation_ = units.FieldText(Quantity::Altitude, *elevation, separator_);
+  if (altimeter) altimeter_ = units.FieldText(Quantity::Pressure, *altimeter, separator_);
+  if (dewPoint) dewPoint_ = units.FieldText(Quantity::Temperature, *dewPoint, separator_);
   typedAltitude_ = altitude ? altitude : &request_.altitude;
+  typedTemperature_ = temperature ? temperature : &request_.temperature;
+  typedSetting_ = seaLevelPressure ? seaLevelPressure : &request_.seaLevelPressure;
+  typedElevation_ = elevation ? elevation : &request_.elevation;
+  typedAltimeter_ = altimeter ? altimeter : &request_.altimeter;
+  typedDewPoint_ = dewPoint ? dewPoint : &request_.dewPoint;
 }
 
 void Session::Fail(Label label, const std::string& text) {
   label_ = label;
-  Complain(output_, label_, text);
+  Say(text);
   output_.Line(before_, "", end_);
 }
 
-bool Session::ByValue() const { return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain(); }
+void Session::Say(std::string_view text) {
+  if (request_.invalid != Invalid::Ignore) Complain(output_, label_, text);
+}
+
+void Session::Put(std::string_view text) {
+  // A result is digits, signs, the separator, an exponent's "e" or "E" (none
+  // of which may be the delimiter), or NAN and INF in either case, or for the
+  // header the result's name, which field mode quotes itself; never a quote.
+  if (!lettersDelimit_ || text.find(request_.lineFields.delimiter) == std::string_view::npos) [[likely]] {
+    output_.Line(before_, text, end_);
+  } else {
+    output_.Line(before_, "\"" + std::string(text) + '"', end_);
+  }
+}
+
+std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
+  const LineFields& lines = request_.lineFields;
+  // As the computation reads and stores a field.
+  double value = 0.0;
+  const auto unreadable = [&](Field field) -> std::optional<Fault> {
+    ClearFaults();
+    Outcome<long double> read = ReadField(fields_.Text(field), separator_);
+    if (!read) return std::move(read).fault();
+    if (const int raised = Store(*read, value)) return FaultOf(raised);
+    return std::nullopt;
+  };
+  std::optional<Fault> fault;
+  const char* name = nullptr;
+  if (lines.temperature == 0 && (fault = unreadable(Field::Temperature))) {
+    name = "--temperature";
+  } else if (request_.command == Command::SeaLevel && lines.altitude == 0) {
+    if ((fault = unreadable(Field::Altitude))) {
+      name = "--altitude";
+    } else if (request_.Standard() && !(value >= kStandardLow && value <= kStandardHigh)) {
+      // The standard atmosphere's range, in the words of its own messages.
+      fault = Fault{FaultKind::StationAltitude,
+                    TextMessage(FaultKind::StationAltitude, request_.altitude,
+                                request_.units.StandardWords(separator_)),
+                    Field::Altitude};
+      name = "--altitude";
+    } else if (!request_.Standard() && !(value >= kSolverLow && value <= kSolverHigh)) {
+      fault = Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
+                    Field::Altitude};
+      name = "--altitude";
+    }
+  }
+  if (name == nullptr && request_.seaLevelPressureGiven && lines.seaLevelPressure == 0 &&
+      (fault = unreadable(Field::SeaLevelPressure))) {
+    name = "--sea-level-pressure";
+  }
+  if (name == nullptr) return std::nullopt;
+  if (!request_.Standard()) request_.units.Reword(*fault, request_.pressure, request_.altitude, separator_);
+  return std::pair{std::string(name), WithFullStop(std::move(fault->message))};
+}
+
+bool Session::ByValue() const {
+  return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain() || request_.Standard();
+}
 
 std::optional<std::string> Session::Shown(const CommandFields& command) {
-  const Units& units = request_.units;
   if (!ByValue()) {
     Outcome<double> result = calculator_.Compute();
     if (!result) return Failed(std::move(result).fault());
     finite_ = std::isfinite(*result);
     std::string shown = fields_.Text(FieldsOf(DirectionOf(request_.command)).output);
-    output_.Line(before_, shown, end_);
+    Put(shown);
     return shown;
   }
-  Outcome<double> result =
-      request_.command == Command::SeaLevel ? calculator_.CalcSeaLevelPressure() : calculator_.Calculate();
+  Outcome<double> result = request_.Standard()                  ? Standard()
+                           : request_.command == Command::SeaLevel ? calculator_.CalcSeaLevelPressure()
+                                                                   : calculator_.Calculate();
   if (!result) return Failed(std::move(result).fault());
-  Outcome<double> converted = units.Result(command.result, *result);
+  return Print(command, *result);
+}
+
+std::optional<std::string> Session::Print(const CommandFields& command, double result) {
+  const Units& units = request_.units;
+  Outcome<double> converted = units.Result(command.result, result);
   if (!converted) return Failed(std::move(converted).fault());
   const double value = *converted;
   finite_ = std::isfinite(value);
-  if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
+  if (request_.raw) Put(FormatShortest(value));
   if (!units.Plain() && request_.explain) explainer_.Line(2, units.Name(command.result), FormatShortest(value));
   std::string shown;
-  if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
-  if (!request_.raw) output_.Line(before_, shown, end_);
+  if (!request_.raw || request_.explain) {
+    shown = request_.Standard() ? units.ShownStandard(command.result, value, separator_)
+                                : units.Shown(command.result, value, separator_);
+  }
+  if (!request_.raw) Put(shown);
   return shown;
+}
+
+bool Session::Read(const std::string& text, double& value) {
+  Outcome<long double> read = ReadField(text, separator_);
+  if (!read) {
+    fault_ = std::move(read).fault();
+    return false;
+  }
+  value = static_cast<double>(*read);
+  if (std::isinf(value)) {
+    fault_ = Fault{FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow))};
+    return false;
+  }
+  return true;
+}
+
+bool Session::ReadSetting(double& setting) {
+  setting = kStandardSeaLevelPressure;
+  return !request_.seaLevelPressureGiven || Read(fields_.Text(Field::SeaLevelPressure), setting);
+}
+
+Outcome<double> Session::Standard() {
+  double first = 0.0;
+  double second = 0.0;
+  // The station pressure of a density altitude, for its messages.
+  double station = 0.0;
+  Outcome<double> result = 0.0;
+  switch (request_.command) {
+    case Command::Pressure:
+      if (!Read(fields_.Text(Field::Altitude), first) || !ReadSetting(second)) return std::move(fault_);
+      result = atmosphere_.Pressure(first, second);
+      break;
+    case Command::Altitude:
+      if (!Read(fields_.Text(Field::Pressure), first) || !ReadSetting(second)) return std::move(fault_);
+      result = atmosphere_.Altitude(first, second);
+      break;
+    case Command::SeaLevel:
+      if (!Read(fields_.Text(Field::Pressure), first) || !Read(fields_.Text(Field::Altitude), second)) {
+        return std::move(fault_);
+      }
+      result = atmosphere_.Setting(first, second);
+      break;
+    case Command::PressureAltitude:
+      if (request_.FromElevation()) {
+        if (!Read(elevation_, first) || !Read(altimeter_, second)) return std::move(fault_);
+        result = atmosphere_.PressureAltitude(first, second);
+      } else {
+        if (!Read(fields_.Text(Field::Pressure), first)) return std::move(fault_);
+        result = atmosphere_.Altitude(first);
+      }
+      break;
+    case Command::DensityAltitude: {
+      if (request_.FromElevation()) {
+        if (!Read(elevation_, first) || !Read(altimeter_, second)) return std::move(fault_);
+        const Outcome<double> pressure = atmosphere_.StationPressure(first, second);
+        if (!pressure) {
+          result = pressure;
+          break;
+        }
+        station = *pressure;
+      } else if (!Read(fields_.Text(Field::Pressure), station)) {
+        return std::move(fault_);
+      }
+      double temperature = 0.0;
+      double dewPoint = 0.0;
+      if (!Read(fields_.Text(Field::Temperature), temperature)) return std::move(fault_);
+      if (request_.dewPointGiven && !Read(dewPoint_, dewPoint)) return std::move(fault_);
+      result = atmosphere_.DensityAltitude(station, temperature,
+                                           request_.dewPointGiven ? std::optional(dewPoint) : std::nullopt);
+      break;
+    }
+  }
+  if (!result) return Reworded(std::move(result).fault(), station);
+  return result;
+}
+
+Fault Session::Reworded(Fault&& fault, double stationPressure) const {
+  const Units& units = request_.units;
+  const RangeWords words = units.StandardWords(separator_);
+  const bool pilot = request_.command == Command::PressureAltitude || request_.command == Command::DensityAltitude;
+  // A station pressure computed from the elevation is named as it would be shown.
+  std::string pressure = *typedInput_;
+  if (request_.FromElevation()) {
+    const Outcome<double> converted = units.Result(Quantity::Pressure, stationPressure);
+    if (converted) pressure = units.ShownStandard(Quantity::Pressure, *converted, separator_);
+  }
+  switch (fault.kind) {
+    case FaultKind::AltitudeRange:
+    case FaultKind::StationPressure:
+      fault.message = TextMessage(fault.kind, pressure, words);
+      break;
+    case FaultKind::UnreachableAltitude:
+      fault.message = TextMessage(fault.kind, pilot ? *typedElevation_ : *typedInput_, words);
+      break;
+    case FaultKind::StationAltitude:
+      fault.message = TextMessage(fault.kind, *typedAltitude_, words);
+      break;
+    case FaultKind::AltimeterSetting:
+      fault.message = TextMessage(fault.kind, pilot ? *typedAltimeter_ : *typedSetting_, words);
+      break;
+    case FaultKind::DewPointRange:
+      fault.message = TextMessage(fault.kind, *typedDewPoint_, words);
+      break;
+    case FaultKind::DewPointAboveTemperature:
+      fault.message = PairMessage(fault.kind, *typedDewPoint_, *typedTemperature_, words);
+      break;
+    case FaultKind::VapourPressure:
+      fault.message = PairMessage(fault.kind, *typedDewPoint_, pressure, words);
+      break;
+    case FaultKind::DensityAltitudeRange:
+      fault.message = PairMessage(fault.kind, pressure, *typedTemperature_, words);
+      break;
+    default:
+      break;
+  }
+  return std::move(fault);
 }
 
 std::optional<std::string> Session::Failed(Fault&& fault) {

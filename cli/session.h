@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
+#include "baroalt/core/standard_atmosphere.h"
 #include "baroalt/core/text_fields.h"
 #include "error_label.h"
 #include "explainer.h"
@@ -33,10 +35,18 @@ class Session final {
   // A listed input that cannot be computed at all.
   void Fail(Label label, const std::string& text);
 
+  // The first option whose text every computation reads and none can read
+  // (no number, beyond the double range, a station outside the solver's
+  // interval), in the order the window reads them: its name and the message
+  // each line would get. Options taken line by line are not looked at.
+  std::optional<std::pair<std::string, std::string>> FixedFault() const;
+
   // Field mode: the texts of this line's fields for the options taken line by
   // line (null where the option's own text stays), each read as that option
   // reads its text.
-  void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure);
+  void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure,
+                const std::string* elevation = nullptr, const std::string* altimeter = nullptr,
+                const std::string* dewPoint = nullptr);
   // What each output line has before and after its result: in field mode
   // the input line and the delimiter, and that line's own end.
   void Frame(std::string_view before, std::string_view end) {
@@ -53,6 +63,21 @@ class Session final {
   // the text shown, or nothing at a fault, which is left in fault_.
   std::optional<std::string> Shown(const CommandFields& command);
   std::optional<std::string> Failed(Fault&& fault);
+  // Prints a result in the core's unit as the chosen unit shows it.
+  std::optional<std::string> Print(const CommandFields& command, double value);
+  // The command in the standard atmosphere, from the fields' texts; its
+  // faults name the texts as typed, in the chosen units.
+  Outcome<double> Standard();
+  // A text in the core's units read as a field is; false at its fault, which
+  // is left in fault_.
+  bool Read(const std::string& text, double& value);
+  bool ReadSetting(double& setting);
+  Fault Reworded(Fault&& fault, double stationPressure) const;
+  // A computation's message, unless failures are ignored.
+  void Say(std::string_view text);
+  // A line of output with `text` as its result; in field mode with a
+  // delimiter, quoted where it holds the delimiter.
+  void Put(std::string_view text);
 
   const Request& request_;
   DecimalSeparator separator_;
@@ -62,12 +87,25 @@ class Session final {
   PowerReport report_;
   Explainer explainer_;
   Calculator calculator_;
+  StandardAtmosphere atmosphere_;
+  // A pilot's texts in the core's units.
+  std::string elevation_;
+  std::string altimeter_;
+  std::string dewPoint_;
   Label label_;
   Fault fault_{};
   bool finite_ = true;  // the last result
-  const std::string* typedAltitude_ = &request_.altitude;  // as typed, for the range messages
+  // As typed, for the range messages.
+  const std::string* typedAltitude_ = &request_.altitude;
+  const std::string* typedInput_ = nullptr;
+  const std::string* typedTemperature_ = &request_.temperature;
+  const std::string* typedSetting_ = &request_.seaLevelPressure;
+  const std::string* typedElevation_ = &request_.elevation;
+  const std::string* typedAltimeter_ = &request_.altimeter;
+  const std::string* typedDewPoint_ = &request_.dewPoint;
   std::string_view before_;
   std::string_view end_ = "\n";
+  bool lettersDelimit_ = false;  // field mode's delimiter is a letter a result can hold
 };
 
 }  // namespace baroalt::cli

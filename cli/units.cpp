@@ -119,6 +119,29 @@ std::string Units::Shown(Quantity quantity, double value, const DecimalSeparator
   return FormatDecimals(value, Of(quantity).decimals, separator);
 }
 
+std::string Units::ShownStandard(Quantity quantity, double value, const DecimalSeparator& separator) const {
+  const int decimals = Of(quantity).decimals;
+  if (quantity != Quantity::Pressure) return FormatDecimals(value, decimals, separator);
+  return FormatDecimals(value, DecimalsFor(value, decimals, 4), separator);
+}
+
+RangeWords Units::StandardWords(const DecimalSeparator& separator) const {
+  const Unit& altitude = Of(Quantity::Altitude);
+  const Unit& temperature = Of(Quantity::Temperature);
+  RangeWords words;
+  words.pressureUnit = Of(Quantity::Pressure).name;
+  words.altitudeUnit = altitude.name;
+  // In feet with one decimal, as the window's range is said.
+  const int decimals = &altitude == &kAltitudes[0] ? 0 : 1;
+  words.low = FormatDecimals(*Result(Quantity::Altitude, -5000.0), decimals, separator);
+  words.high = FormatDecimals(*Result(Quantity::Altitude, 80000.0), decimals, separator);
+  words.temperatureUnit = &temperature == &kTemperatures[0] ? "℃" : &temperature == &kTemperatures[1] ? "℉" : "K";
+  const int temperatureDecimals = &temperature == &kTemperatures[2] ? 2 : 0;
+  words.lowestDewPoint = FormatDecimals(*Result(Quantity::Temperature, -45.0), temperatureDecimals, separator);
+  words.highestDewPoint = FormatDecimals(*Result(Quantity::Temperature, 60.0), temperatureDecimals, separator);
+  return words;
+}
+
 void Units::Reword(Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
                    const DecimalSeparator& separator) const {
   const Unit& altitude = Of(Quantity::Altitude);

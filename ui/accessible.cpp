@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVariant>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -86,7 +87,7 @@ class FieldAccessible final : public QAccessibleWidget,
     return relations;
   }
 
-  // The text.
+  // The edit's selection, one at most, and its caret.
   void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !Edit()->hasSelectedText()) return;
@@ -381,15 +382,43 @@ QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
 // say the value twice on the way in ("0 selected") and "Text unselected" on
 // the way out.
 QPointer<QObject> toldFocus;
+// The field the program is writing (the result, say, where Enter computes).
+// The selection its writing clears is not the user's doing: told as Qt tells
+// it, before the new text, a reader says "Text unselected" before the result.
+// The new text is told first, as inserted before the old is removed (told the
+// other way round, the removal of the whole selected value is taken for the
+// user deleting it: "Selection deleted"), and the selection only then, when
+// readers that keep it have learnt from the text that nothing is selected.
+// The caret the writing places is not told.
+QPointer<QObject> written;
+bool selectionHeld = false;
 
 void PassOn(QAccessibleEvent* event);
 
 void TellReaders(QAccessibleEvent* event) {
   const QAccessible::Event type = event->type();
-  if (type == QAccessible::Focus) toldFocus = event->object();
-  if ((type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) &&
-      qobject_cast<QLineEdit*>(event->object()) &&
-      (event->object() != toldFocus.data() || event->object() != QApplication::focusWidget())) {
+  QObject* object = event->object();
+  if (type == QAccessible::Focus) toldFocus = object;
+  const bool field = qobject_cast<QLineEdit*>(object) != nullptr;
+  const bool focused = object == toldFocus.data() && object == QApplication::focusWidget();
+  const bool userMoves = type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved;
+  if (field && type == QAccessible::TextSelectionChanged && focused && object == written.data()) {
+    selectionHeld = true;
+    return;
+  }
+  if (field && userMoves && (!focused || object == written.data())) return;
+  if (field && focused && object == written.data() && type == QAccessible::TextUpdated) {
+    const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+    const int at = update->changePosition();
+    if (!update->textInserted().isEmpty()) {
+      QAccessibleTextInsertEvent inserted(object, at, update->textInserted());
+      PassOn(&inserted);
+    }
+    if (!update->textRemoved().isEmpty()) {
+      QAccessibleTextRemoveEvent removed(object, at + static_cast<int>(update->textInserted().size()),
+                                         update->textRemoved());
+      PassOn(&removed);
+    }
     return;
   }
   PassOn(event);
@@ -414,6 +443,18 @@ void InstallAccessibleInterfaces() {
   (void)installed;
 }
 
+void WriteField(QLineEdit* field, const QString& text) {
+  written = field;
+  selectionHeld = false;
+  field->setText(text);
+  written = nullptr;
+  if (std::exchange(selectionHeld, false)) {
+    QAccessibleTextSelectionEvent selection(field, field->selectionStart(), field->selectionEnd());
+    selection.setCursorPosition(field->cursorPosition());
+    QAccessible::updateAccessibility(&selection);
+  }
+}
+
 void MarkFieldMenu(QMenu* menu) { menu->setProperty(kFieldMenuProperty, true); }
 
 void SetController(QWidget* field, QAbstractButton* box) {
@@ -425,7 +466,8 @@ Announcer::Announcer(QObject* parent) : QObject(parent) { setObjectName(QStringL
 // Each showing is a new notification, so the same text twice is heard twice.
 void Announcer::Announce(const QString& text) {
   text_ = text;
-  // Newer screen readers keep an object's name until told it changed.
+  // Orca 48 keeps an object's name until told it changed, and would say the
+  // text before this one.
   QAccessibleEvent renamed(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&renamed);
   QAccessibleEvent shown(this, QAccessible::ObjectShow);

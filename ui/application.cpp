@@ -22,14 +22,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <utility>
 
 #include "baroalt/core/version.h"
 #include "baroalt/locale/system_separator.h"
 #include "baroalt/ui/accessible.h"
 #include "baroalt/ui/style.h"
-#include "baroalt/ui/tform1.h"
 
 TApplication* Application = nullptr;
 
@@ -247,11 +244,6 @@ void TApplication::Initialize() {
   separator_ = baroalt::SystemDecimalSeparator();
 }
 
-void TApplication::CreateForm() {
-  mainForm_ = std::make_unique<TForm1>();
-  Form1 = mainForm_.get();
-}
-
 int TApplication::Run() {
   if (mainForm_) {
     mainForm_->show();
@@ -260,21 +252,9 @@ int TApplication::Run() {
   return 0;
 }
 
-void TApplication::HandleException() {
-  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  const QString field = std::exchange(errorField_, QString());
-  try {
-    throw;
-  } catch (const baroalt::EAbort&) {
-    // Silent by definition.
-  } catch (const baroalt::Exception& error) {
-    ShowException(error, field);
-  } catch (...) {
-    ShowException(baroalt::Exception(""));
-  }
-}
-
 void TApplication::ShowException(const baroalt::Exception& error, const QString& field) {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (dynamic_cast<const baroalt::EAbort*>(&error) != nullptr) return;  // silent by definition
   ShowBox(Title(), QString::fromStdString(baroalt::WithFullStop(error.Message())), false,
           field.isEmpty() ? QString() : field + QStringLiteral("の欄"));
 }

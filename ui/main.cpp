@@ -4,13 +4,10 @@
 
 int main(int argc, char** argv) {
   TApplication application(argc, argv);
-  try {
+  // Failing to start is shown like any other error; the program then ends.
+  const bool started = Guard([&application] {
     application.Initialize();
-    application.CreateForm();
-  } catch (...) {
-    // Failing to start is shown like any other error; the program then ends.
-    application.HandleException();
-    return 0;
-  }
-  return application.Run();
+    application.CreateForm(Form1);
+  });
+  return started ? application.Run() : 0;
 }

@@ -20,15 +20,49 @@ double Contrast(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+QColor Mixed(const QColor& from, const QColor& towards, double t) {
+  return QColor::fromRgbF(static_cast<float>(from.redF() + t * (towards.redF() - from.redF())),
+                          static_cast<float>(from.greenF() + t * (towards.greenF() - from.greenF())),
+                          static_cast<float>(from.blueF() + t * (towards.blueF() - from.blueF())));
+}
+}  // namespace
+
 QColor StandingOut(const QColor& from, const QColor& towards, double ratio) {
   for (int step = 0; step <= 64; ++step) {
-    const double t = step / 64.0;
-    const QColor mixed = QColor::fromRgbF(static_cast<float>(from.redF() + t * (towards.redF() - from.redF())),
-                                          static_cast<float>(from.greenF() + t * (towards.greenF() - from.greenF())),
-                                          static_cast<float>(from.blueF() + t * (towards.blueF() - from.blueF())));
+    const QColor mixed = Mixed(from, towards, step / 64.0);
     if (Contrast(mixed, from) >= ratio) return mixed;
   }
   return towards;
+}
+
+Selection SelectionOn(const QColor& field, const QColor& highlight, const QColor& highlightedText) {
+  // Above 4.5:1 between the colours, so that the glyphs' cores, which a
+  // 12-pixel font never covers whole, still stand out by 4.5:1.
+  constexpr double kText = 5.2, kFromField = 3.0;
+  // Judged as drawn, in 8-bit channels.
+  const auto fits = [&](const QColor& background, const QColor& text) {
+    return Contrast(QColor(text.rgb()), QColor(background.rgb())) >= kText &&
+           Contrast(QColor(background.rgb()), QColor(field.rgb())) >= kFromField;
+  };
+  const QColor black(Qt::black), white(Qt::white);
+  const bool lightText = Contrast(highlightedText, black) > Contrast(highlight, black);
+  // From the theme's own colours on, the highlight moved away from the text
+  // until both stand out: with the theme's text, then its purest kind; and
+  // where a dark field is too light for light text, dark text on a lightened
+  // highlight.
+  const struct {
+    QColor towards, text;
+  } tries[] = {{lightText ? black : white, highlightedText},
+               {lightText ? black : white, lightText ? white : black},
+               {lightText ? white : black, lightText ? black : white}};
+  for (const auto& attempt : tries) {
+    for (int step = 0; step <= 256; ++step) {
+      const QColor background = QColor(Mixed(highlight, attempt.towards, step / 256.0).rgb());
+      if (fits(background, attempt.text)) return {background, attempt.text};
+    }
+  }
+  return {highlight, highlightedText};
 }
 
 namespace {

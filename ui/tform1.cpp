@@ -57,15 +57,22 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   DescribeForScreenReaders();
 
   connect(radioGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-    if (checked) Guard([this] { RadioGroup1Click(); });
+    if (checked) Handle(&TForm1::RadioGroup1Click);
   });
   // Each box's handler is received by the field it enables: that is whom
   // screen readers hear the box control.
-  connect(ui_->CheckBox1, &QCheckBox::toggled, ui_->Edit4, [this] { Guard([this] { CheckBox1Click(); }); });
-  connect(ui_->CheckBox2, &QCheckBox::toggled, ui_->Edit2, [this] { Guard([this] { CheckBox2Click(); }); });
+  connect(ui_->CheckBox1, &QCheckBox::toggled, ui_->Edit4, [this] { Handle(&TForm1::CheckBox1Click); });
+  connect(ui_->CheckBox2, &QCheckBox::toggled, ui_->Edit2, [this] { Handle(&TForm1::CheckBox2Click); });
   SetController(ui_->Edit4, ui_->CheckBox1);
   SetController(ui_->Edit2, ui_->CheckBox2);
-  connect(ui_->Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+  connect(ui_->Button1, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button1Click); });
+}
+
+// Through the application's exception boundary; screen readers also hear the
+// field an error is about, by the name they know it by.
+void TForm1::Handle(void (TForm1::*handler)()) {
+  Guard([this, handler] { (this->*handler)(); },
+        [this](baroalt::Field field) { return EditControl(field)->accessibleName(); });
 }
 
 TForm1::~TForm1() = default;
@@ -127,13 +134,8 @@ void TForm1::Button1Click() {
   const baroalt::PowerReport report = [](const std::string& text) { Application->ShowPowerError(text); };
   const baroalt::Outcome<double> result =
       baroalt::Calculator(*this, state_, Application->DecimalSeparator(), report).Compute();
-  // A fault ends the handler as its exception, which the error display shows;
-  // screen readers also hear which field it is about.
-  if (!result) {
-    const baroalt::Fault& fault = result.fault();
-    if (fault.field) Application->SetErrorField(EditControl(*fault.field)->accessibleName());
-    baroalt::Raise(fault);
-  }
+  // A fault ends the handler as its exception, which the error display shows.
+  if (!result) baroalt::Raise(result.fault());
   AnnounceResult();
 }
 
@@ -200,7 +202,7 @@ QLineEdit* TForm1::EditControl(baroalt::Field field) const {
 std::string TForm1::Text(baroalt::Field field) const { return EditControl(field)->text().toStdString(); }
 
 void TForm1::SetText(baroalt::Field field, const std::string& text) {
-  EditControl(field)->setText(QString::fromStdString(text));
+  WriteField(EditControl(field), QString::fromStdString(text));
 }
 
 bool TForm1::TemperatureGiven() const { return ui_->CheckBox2->isChecked(); }
@@ -218,6 +220,15 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
   // Only the roles set here are fixed; the rest follow the desktop's theme.
   // The output field is yellow whatever the theme, so its text is always dark.
   QPalette colors;
+  const QPalette theme = QGuiApplication::palette();
+  // The selected value legible in the active window and behind a box alike.
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    const Selection selection = SelectionOn(output ? kYellow : theme.color(group, QPalette::Base),
+                                            theme.color(group, QPalette::Highlight),
+                                            theme.color(group, QPalette::HighlightedText));
+    colors.setColor(group, QPalette::Highlight, selection.background);
+    colors.setColor(group, QPalette::HighlightedText, selection.text);
+  }
   if (output) {
     colors.setColor(QPalette::Base, kYellow);
     colors.setColor(QPalette::Text, Qt::black);
@@ -225,7 +236,6 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
     // Disabled, a field takes the window's face and a dimmed text, still
     // legible (its glyphs' cores 4.5:1 or more), as on the light theme: some dark themes give disabled
     // fields the enabled colours.
-    const QPalette theme = QGuiApplication::palette();
     const QColor face = theme.color(QPalette::Button);
     colors.setColor(QPalette::Disabled, QPalette::Base, face);
     colors.setColor(QPalette::Disabled, QPalette::Text,

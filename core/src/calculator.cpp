@@ -22,7 +22,9 @@ constexpr double kTolerance = 0.1;
 // double: T0 and the product are carried exactly as pairs of doubles, so that
 // when the two nearly cancel (a huge altitude) what is left is what the
 // extended computation leaves, not a zero. A quotient that is not finite (T0
-// of zero) comes from the plain division, with its own fault.
+// of zero) comes from the plain division, with its own fault. Double-double
+// arithmetic after Dekker (1971): Knuth's TwoSum, the product's error from a
+// fused multiply-add, and Dekker's one correction step of the quotient.
 [[maybe_unused]] double NarrowBase(double seaLevelTemp, double lapse, double h) {
   // Exact sums (two-sum) and the product's rounding error (fused).
   const auto twoSum = [](double x, double y, double& error) {
@@ -86,9 +88,10 @@ bool Calculator::ReadAndStore(Field field, double& into) {
   return true;
 }
 
-// Faults are sticky flags, so a check is needed only where a fault can first
-// appear and before anything that could raise a different one: the division
-// (0/0, x/0) before the power function may report, and each store. The sums
+// Faults are IEEE 754's exception flags, sticky: raised, they stay until
+// cleared. So a check is needed only where a fault can first appear and
+// before anything that could raise a different one: the division (0/0, x/0)
+// before the power function may report, and each store. The sums
 // and products of finite doubles in extended precision cannot fault; a fault
 // shows as a NaN or infinity in the next stored value, where Store looks.
 //
@@ -134,7 +137,8 @@ inline bool Calculator::StoreSeaLevelTemp(double h) {
     if constexpr (kWideLongDouble) {
       if (!Keep(state_.Temperature - static_cast<long double>(h) * state_.LapseRate, seaLevelTemp)) return false;
     } else {
-      // The exact difference rounded once, as close as the extended one comes.
+      // The exact difference rounded once (IEEE 754's fused multiply-add), as
+      // close as the extended one comes.
       if (!Keep(std::fma(-h, state_.LapseRate, state_.Temperature), seaLevelTemp)) return false;
     }
   }
@@ -269,7 +273,9 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   }
 
   // The bisection's result from the model's inverse and two evaluations,
-  // where they prove it. Not after a residual of exactly 0 at -10000, which
+  // where they prove it: the bisection method's own invariant, a cell whose
+  // lower end its sign test moves to and whose upper end it does not, checked
+  // on the cell the closed-form inverse of the barometric formula points at. Not after a residual of exactly 0 at -10000, which
   // makes every sign test false, so that every midpoint is evaluated, and
   // what it meets is the answer; nor for --explain, which shows every pass.
   if (shortcut && atLow != 0.0 && explanation_ == nullptr) {

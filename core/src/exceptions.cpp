@@ -5,31 +5,30 @@
 
 namespace baroalt {
 
-EAltitudeRange::EAltitudeRange(const std::string& pressureText)
-    : Exception(TextMessage(FaultKind::AltitudeRange, pressureText)) {}
-
-EStationPressure::EStationPressure(const std::string& pressureText)
-    : Exception(TextMessage(FaultKind::StationPressure, pressureText)) {}
-
-EStationAltitude::EStationAltitude(const std::string& altitudeText)
-    : Exception(TextMessage(FaultKind::StationAltitude, altitudeText)) {}
-
 void Raise(const Fault& fault) {
   switch (fault.kind) {
     case FaultKind::NotANumber:
-      throw EConvertError(fault.message);
+      throw EConvertError(fault.message, fault.field);
     case FaultKind::InvalidOperation:
-      throw EInvalidOp();
+      throw EInvalidOp(fault.field);
     case FaultKind::ZeroDivide:
-      throw EZeroDivide();
+      throw EZeroDivide(fault.field);
     case FaultKind::Overflow:
-      throw EOverflow();
+      throw EOverflow(fault.field);
     case FaultKind::AltitudeRange:
       throw EAltitudeRange(fault);
     case FaultKind::StationPressure:
       throw EStationPressure(fault);
     case FaultKind::StationAltitude:
       break;
+    // The standard atmosphere's, which the window does not compute.
+    case FaultKind::UnreachableAltitude:
+    case FaultKind::AltimeterSetting:
+    case FaultKind::DewPointRange:
+    case FaultKind::DewPointAboveTemperature:
+    case FaultKind::VapourPressure:
+    case FaultKind::DensityAltitudeRange:
+      throw Exception(fault.message);
   }
   throw EStationAltitude(fault);
 }

@@ -34,8 +34,36 @@ std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords&
       return "気圧 " + quoted + pressureUnit() + "は 0 以下です";
     case FaultKind::StationAltitude:
       return "海抜 " + quoted + " " + std::string(words.altitudeUnit) + " は " + reach() + " の範囲外です";
+    case FaultKind::UnreachableAltitude:
+      return quoted + " " + std::string(words.altitudeUnit) + " は " + reach() + " の範囲外です";
+    case FaultKind::AltimeterSetting:
+      return "高度計規正値 " + quoted + pressureUnit() + "は 0 以下です";
+    case FaultKind::DewPointRange: {
+      const std::string unit = " " + std::string(words.temperatureUnit);
+      return "露点 " + quoted + unit + " は " + words.lowestDewPoint + unit + " から " + words.highestDewPoint + unit +
+             " の範囲外です";
+    }
     default:
       return std::move(quoted += " は浮動小数点数ではありません");
+  }
+}
+
+std::string PairMessage(FaultKind kind, std::string_view first, std::string_view second, const RangeWords& words) {
+  const auto quoted = [](std::string_view text) { return "'" + std::string(text) + "'"; };
+  const std::string temperature = " " + std::string(words.temperatureUnit);
+  const std::string pressure = " " + std::string(words.pressureUnit);
+  switch (kind) {
+    case FaultKind::DewPointAboveTemperature:
+      return "露点 " + quoted(first) + temperature + " は気温 " + quoted(second) + temperature + " より高くなっています";
+    case FaultKind::VapourPressure:
+      return "露点 " + quoted(first) + temperature + " の水蒸気圧は気圧 " + quoted(second) + pressure + " 以上です";
+    case FaultKind::DensityAltitudeRange: {
+      const std::string unit = " " + std::string(words.altitudeUnit);
+      return quoted(first) + pressure + "、" + quoted(second) + temperature + " の空気の密度に対応する海抜は " +
+             words.low + unit + " から " + words.high + unit + " の範囲外です";
+    }
+    default:
+      return TextMessage(kind, first, words);
   }
 }
 

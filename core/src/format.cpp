@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Results as text: the window's pictures, other decimals, the shortest form.
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
@@ -110,6 +111,15 @@ std::string FormatDecimals(double value, int decimals, const DecimalSeparator& s
     out += shown.substr(whole);
   }
   return out;
+}
+
+int DecimalsFor(double value, int least, int significant) {
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0.0 || !std::isfinite(magnitude)) return least;
+  // The first digit's power of ten, as shown: a value that rounds up to the
+  // next power keeps one digit more, which is still enough.
+  const int wanted = significant - 1 - EighteenDigits(magnitude).exponent;
+  return std::clamp(wanted, least, kMostDecimals);
 }
 
 std::string FormatShortest(double value) {

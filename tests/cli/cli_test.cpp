@@ -139,13 +139,14 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
     std::vector<const char*> words;
     const char* message;
   } cases[] = {
-      {{}, "missing command: pressure, altitude or sea-level"},
+      {{}, "missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude"},
       {{"pres"}, "unknown command 'pres'"},
       {{"--nonsense"}, "unrecognized option '--nonsense'"},
       {{"--nonsense", "pressure"}, "unrecognized option '--nonsense'"},
       {{"pressure", "--bogus"}, "unrecognized option '--bogus'"},
       // Options of other commands, named as typed.
-      {{"pressure", "--pressure=900"}, "'--pressure=900' is an option of altitude and sea-level, not of pressure"},
+      {{"pressure", "--pressure=900"},
+       "'--pressure=900' is an option of altitude, sea-level, pressure-altitude and density-altitude, not of pressure"},
       {{"altitude", "--altitude", "900"}, "'--altitude' is an option of pressure and sea-level, not of altitude"},
       {{"sea-level", "--altitude=520", "--sea-level-pressure=1000"},
        "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},
@@ -154,6 +155,39 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
       {{"pressure", "--altitude=1", "2"}, "--altitude cannot be used with TEXT operands"},
       {{"pressure", "--batch", "2"}, "--batch cannot be used with TEXT operands"},
       {{"altitude", "--batch", "--pressure=2"}, "--batch cannot be used with --pressure"},
+      // The standard atmosphere has its own temperatures; a pilot's commands are that atmosphere.
+      {{"pressure", "1000", "--atmosphere=standard", "--temperature=5"},
+       "'--temperature=5' cannot be used with --atmosphere=standard: the standard atmosphere has its own "
+       "temperature at every altitude"},
+      {{"altitude", "--no-temperature", "900", "--atmosphere", "standard"},
+       "'--no-temperature' cannot be used with --atmosphere=standard: the standard atmosphere has its own "
+       "temperature at every altitude"},
+      {{"sea-level", "--altitude=5", "--temperature-unit=F", "--atmosphere=standard"},
+       "'--temperature-unit=F' cannot be used with --atmosphere=standard: the standard atmosphere has its own "
+       "temperature at every altitude"},
+      {{"pressure", "--atmosphere=standard", "--temperature-field=2"},
+       "'--temperature-field=2' cannot be used with --atmosphere=standard: the standard atmosphere has its own "
+       "temperature at every altitude"},
+      {{"pressure", "1", "--atmosphere=icao"}, "invalid argument 'icao' for '--atmosphere' (window, standard)"},
+      {{"pressure-altitude", "900", "--atmosphere=standard"},
+       "'--atmosphere=standard' is an option of pressure, altitude and sea-level, not of pressure-altitude"},
+      {{"pressure-altitude", "900", "--temperature=5"},
+       "'--temperature=5' is an option of pressure, altitude, sea-level and density-altitude, not of "
+       "pressure-altitude"},
+      {{"pressure-altitude", "--elevation=5000"}, "--elevation without --altimeter: the two together give the station pressure"},
+      {{"density-altitude", "--altimeter-field=2", "--temperature=5"},
+       "--altimeter without --elevation: the two together give the station pressure"},
+      {{"pressure-altitude", "900", "--elevation=5000", "--altimeter=1013"},
+       "--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)"},
+      {{"pressure-altitude", "--pressure=900", "--elevation=5000", "--altimeter=1013"},
+       "--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)"},
+      {{"density-altitude", "--field=1", "--elevation-field=2", "--altimeter=1013", "--temperature=5"},
+       "--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)"},
+      {{"density-altitude", "900"}, "missing option '--temperature' (the outside air temperature)"},
+      {{"density-altitude", "900", "--temperature=20", "--dew-point=20.5"},
+       "the dew point '20.5' is above the temperature '20': air holds no more water than its temperature allows"},
+      {{"density-altitude", "900", "--temperature=50", "--dew-point=60", "--temperature-unit=F"},
+       "the dew point '60' is above the temperature '50': air holds no more water than its temperature allows"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
@@ -404,7 +438,7 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
   }
   EXPECT_EQ(Companion({"pressure", "1000", "--no-temperature", "--temperature=20"}).out, "902.9\n");
   // Unchecked at the end, the temperature text is still read, as the window reads its field.
-  EXPECT_EQ(Companion({"pressure", "1000", "--temperature=x", "--no-temperature"}).err,
+  EXPECT_EQ(Companion({"pressure", "--altitude=1000", "--temperature=x", "--no-temperature"}).err,
             "baroalt-cli: 'x' は浮動小数点数ではありません.\n");
   const Outcome help = Companion({"pressure", "1000", "-h"});
   EXPECT_EQ(help.status, 0);
@@ -420,21 +454,17 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
       {{"pressure", "--batch"}, "x\ny\n",
        "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
        "baroalt-cli: line 2: 'y' は浮動小数点数ではありません.\n"},
-      // The temperature is read before the altitude: its error comes first on every line.
-      {{"pressure", "--batch", "--temperature=t"}, "x\n1000\n",
-       "baroalt-cli: line 1: 't' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 't' は浮動小数点数ではありません.\n"},
-      // ... also where a line has the temperature's own text.
-      {{"pressure", "--batch", "--temperature=x"}, "x\ny\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--batch", "--temperature=1e400"}, "x\n",
-       "baroalt-cli: line 1: 浮動小数点数のオーバーフロー.\n"},
-      {{"altitude", "--batch", "--temperature=t", "--raw"}, "x\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--batch", "--sea-level-pressure=s", "--raw"}, "x\n0\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 's' は浮動小数点数ではありません.\n"},
+      // The temperature is read before the altitude, the pressure before the
+      // temperature, the sea-level pressure last. (A line's own fields are read
+      // in this order too: FieldMode tests it; an option no line can read is
+      // reported once before any line.)
+      {{"pressure", "--altitude=x", "--temperature=t"}, "", "baroalt-cli: 't' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=x", "--temperature=1e400"}, "", "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
+      {{"altitude", "--pressure=x", "--temperature=t", "--raw"}, "", "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"}, "",
+       "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"}, "",
+       "baroalt-cli: 's' は浮動小数点数ではありません.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input));

@@ -30,7 +30,28 @@ TEST(Exceptions, CarryTheirMessages) {
   EXPECT_EQ(EZeroDivide().Message(), "0 による浮動小数点数除算");
   EXPECT_EQ(EOverflow().Message(), "浮動小数点数のオーバーフロー");
   EXPECT_EQ(EAbort().Message(), "");
-  EXPECT_EQ(EAltitudeRange(" 5000 ").Message(), "' 5000 ' hPa に対応する海抜は -10000 m から 10000 m の範囲外です");
+}
+
+TEST(Exceptions, RaisedAsTheFaultWithItsField) {
+  // The message names the text as typed, blanks kept.
+  const std::string range = TextMessage(FaultKind::AltitudeRange, " 5000 ");
+  EXPECT_EQ(range, "' 5000 ' hPa に対応する海抜は -10000 m から 10000 m の範囲外です");
+  try {
+    Raise({FaultKind::AltitudeRange, range, Field::Pressure});
+  } catch (const EAltitudeRange& error) {
+    EXPECT_EQ(error.Message(), range);
+    EXPECT_EQ(error.About(), Field::Pressure);
+  }
+  try {
+    Raise({FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow)), Field::Altitude});
+  } catch (const EOverflow& error) {
+    EXPECT_EQ(error.About(), Field::Altitude);
+  }
+  try {
+    Raise({FaultKind::InvalidOperation, std::string(FixedMessage(FaultKind::InvalidOperation))});
+  } catch (const EInvalidOp& error) {
+    EXPECT_EQ(error.About(), std::nullopt);
+  }
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ while IFS='|' read -r answers installed wanted unwanted; do
     grep -q "^$said" <<<"$output" || { echo "FAIL $answers: no '$said'"; failures=$((failures + 1)); }
   done
 done <<'CASES'
-bookworm-policy.txt||libclang-rt-dev qemu-user|libclang-rt-14-dev qemu-user-static
-second-names-only-policy.txt||libclang-rt-14-dev qemu-user-static|libclang-rt-dev qemu-user
+bookworm-policy.txt||libclang-rt-dev qemu-user clang-format-14|libclang-rt-14-dev qemu-user-static
+second-names-only-policy.txt||libclang-rt-14-dev qemu-user-static|libclang-rt-dev qemu-user clang-format-14
 second-names-only-policy.txt|libclang-rt-dev qemu-user||libclang-rt-14-dev qemu-user-static libclang-rt-dev qemu-user
 bookworm-policy.txt|libclang-rt-14-dev|qemu-user|libclang-rt-dev libclang-rt-14-dev qemu-user-static
+bookworm-policy.txt|clang-format-14|qemu-user|clang-format-14
 CASES
 
 # dpkg answers with status 0 for a package it knows of but has not installed:

@@ -257,6 +257,11 @@ try:
         wait_until(lambda: speech.idle_for() >= quiet, "Orca to finish what it was saying")
 
 
+    def key_echo(phrase):
+        """Orca saying a key pressed: "tab " in Orca 43, "tab" or "left shift" in Orca 48."""
+        return phrase.endswith(" ") or phrase.strip().lower() in {
+            "tab", "left shift", "right shift", "shift", "space", "return", "down", "up", "escape", "f10"}
+
     def error_box_back(keys, message, field, back_to):
         """An error box as error_boxes hears it, then the window again with the
         focus on the control captioned `back_to`."""
@@ -277,6 +282,27 @@ try:
     focus(["Tab"] * 5, "計算")
     computed(["space"], r"気圧 718\.2 hPa")
 
+    # Enter in the result field: the result alone, not the selection that
+    # writing it clears; a selection the user makes there is heard.
+    field_value(["shift+Tab", "shift+Tab"], "気圧", "718.2")
+    settle()
+    since = speech.mark()
+    key("Return")
+    at = speech.wait_for(r"気圧 718\.2 hPa", since, what="the result, Enter pressed in the result field")
+    settle()
+    # Orca 48 says the role of a notification as a phrase of its own.
+    said = [phrase for phrase in speech.phrases[since:] if not key_echo(phrase) and phrase != "notification"]
+    check(at is not None and said == [speech.phrases[at]],
+          "Enter in the result field heard as the result alone: %r" % said)
+    since = speech.mark()
+    key("shift+Home")
+    speech.wait_for(r"718\.2", since, what="the value the user selected in the result field")
+    settle()
+    heard = " ".join(phrase.strip() for phrase in speech.phrases[since:] if not key_echo(phrase))
+    check(re.fullmatch(r"718\.2\.? selected\.?", heard),
+          "Shift+Home in the result field heard as the value selected: %r" % speech.phrases[since:])
+    focus(["Tab", "Tab"], "計算")
+
     # Pressure to altitude, then its errors: two boxes in order, and a conversion error.
     focus(["Tab"], "計算モード")
     focus(["Down"], "気圧から海抜")
@@ -291,14 +317,9 @@ try:
     error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気圧", "気圧")
 
     # Once per computation: Orca has spoken all of the above in order by now.
-    for result, times in ((r"気圧 718\.2 hPa", 3), (r"海抜 \d+ m", 1)):
+    for result, times in ((r"気圧 718\.2 hPa", 4), (r"海抜 \d+ m", 1)):
         heard = [phrase for phrase in speech.phrases if re.search(result, phrase)]
         check(len(heard) == times, "%s spoken %d times: %r" % (result, times, heard))
-
-    def key_echo(phrase):
-        """Orca saying a key pressed: "tab " in Orca 43, "tab" or "left shift" in Orca 48."""
-        return phrase.endswith(" ") or phrase.strip().lower() in {
-            "tab", "left shift", "right shift", "shift", "space", "return", "down", "up", "escape", "f10"}
 
     def menu_item(name, shortcut, since, what):
         """A menu item and its shortcut: one phrase in Orca 43, two in a row in Orca 48."""

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "baroalt/core/version.h"
@@ -171,6 +173,54 @@ double TextAgainstInside(const QImage& image, QColor* inside) {
   return strongest;
 }
 
+// A field's selection as drawn: its text against its background, the
+// strongest pixel (the glyphs' cores, as TextAgainstInside), and that
+// background against the field's own. The selection is the commonest colour
+// inside that is not the field's, filling a block as wide as the value.
+struct SelectionShown {
+  double text = 1.0;
+  double fromField = 1.0;
+  QString fault;  // why no selection was found, if none was
+};
+
+SelectionShown SelectionIn(const QImage& image, int valueWidth) {
+  SelectionShown shown;
+  const QRect within = image.rect().adjusted(3, 3, -3, -3);
+  const QColor field = image.pixelColor(within.right() - 1, within.center().y());
+  QHash<QRgb, int> counts;
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    for (int x = within.left(); x <= within.right(); ++x) {
+      if (image.pixel(x, y) != field.rgb()) ++counts[image.pixel(x, y)];
+    }
+  }
+  QRgb background = 0;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) std::tie(background, most) = std::pair(it.key(), it.value());
+  }
+  QRect block;
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    for (int x = within.left(); x <= within.right(); ++x) {
+      if (image.pixel(x, y) == background) block |= QRect(x, y, 1, 1);
+    }
+  }
+  if (block.width() < valueWidth - 2 || 2 * most < block.width() * block.height()) {
+    shown.fault = QStringLiteral("no selection drawn (%1 px of %2 in a %3 x %4 block)")
+                      .arg(most)
+                      .arg(QColor(background).name())
+                      .arg(block.width())
+                      .arg(block.height());
+    return shown;
+  }
+  for (int y = block.top(); y <= block.bottom(); ++y) {
+    for (int x = block.left(); x <= block.right(); ++x) {
+      shown.text = std::max(shown.text, Contrast(image.pixelColor(x, y), QColor(background)));
+    }
+  }
+  shown.fromField = Contrast(QColor(background), field);
+  return shown;
+}
+
 // What a screen reader gets as an alert's own text (Orca 48 reads it when it
 // skips the description).
 QString AlertText(QWidget* box) {
@@ -192,6 +242,9 @@ class TForm1Test : public QObject {
   Qt::Key closeKey_ = Qt::Key_Return;
   int unfocusedTicks_ = 0;
   QString boxShot_;  // where to save the next box's picture, if anywhere
+  QWidget* shotBehindBox_ = nullptr;  // a control to picture while the next box shows
+  QImage behindBox_;
+  bool behindBoxInactive_ = false;
 
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -227,6 +280,10 @@ class TForm1Test : public QObject {
     const double okRing = box->focusWidget() == ok ? EdgeAgainst(okShot, okShot.rect(), boxFace) : 0.0;
     const QColor okRingColour = okShot.pixelColor(0, okShot.height() / 2);
     if (!boxShot_.isEmpty()) Shot(box).save(std::exchange(boxShot_, {}));
+    if (QWidget* behind = std::exchange(shotBehindBox_, nullptr)) {
+      behindBox_ = Shot(behind);
+      behindBoxInactive_ = !behind->isActiveWindow();
+    }
     boxes_.append({box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal,
                    box->parentWidget() != nullptr, !QFontInfo(box->font()).fixedPitch(),
                    view && view->isVisible() ? view->toPlainText() : QString(), QGuiApplication::clipboard()->text(),
@@ -261,7 +318,7 @@ class TForm1Test : public QObject {
   }
 
   void init() {
-    Application->CreateForm();
+    Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
@@ -852,6 +909,36 @@ class TForm1Test : public QObject {
     QColor enabledInside;
     const double enabledText = TextAgainstInside(Shot(Edit("Edit2")), &enabledInside);
     if (!(disabledText < enabledText)) failures << QStringLiteral("a disabled field's text is as strong as an enabled one's");
+
+    // A field's value selected as Tab selects it, in the active window and
+    // behind an error box, where the field keeps it: its text at 4.5:1, the
+    // selection 3:1 from the field (the theme's and the yellow one).
+    Check("CheckBox2")->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(Check("CheckBox2")->hasFocus());
+    for (const char* name : {"Edit2", "Edit3"}) {
+      QLineEdit* field = Edit(name);
+      const QString which = field->isReadOnly() ? QStringLiteral("the yellow field") : QStringLiteral("a field");
+      const int valueWidth = field->fontMetrics().horizontalAdvance(field->text());
+      const auto measuredSelection = [&](const QString& where, const QImage& shot) {
+        const SelectionShown shown = SelectionIn(shot, valueWidth);
+        if (!shown.fault.isEmpty()) failures << which + " " + where + ": " + shown.fault;
+        measured(QStringLiteral("selected text in %1 (%2)").arg(which, where), shown.text, 4.5);
+        measured(QStringLiteral("selection against %1 (%2)").arg(which, where), shown.fromField, 3.0);
+      };
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTRY_VERIFY(field->hasFocus());
+      QCOMPARE(field->selectedText(), field->text());
+      measuredSelection(QStringLiteral("active"), Shot(field));
+      QVERIFY(Shot(Form1).save(shots + "-selected-" + name + ".png"));
+      Edit("Edit1")->setText("abc");
+      shotBehindBox_ = field;
+      QTest::keyClick(field, Qt::Key_Return);
+      QCOMPARE(TakeBoxes().size(), 1);
+      QVERIFY(behindBoxInactive_);
+      measuredSelection(QStringLiteral("inactive"), behindBox_);
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+      Edit("Edit1")->setText("0");
+    }
 
     // The error box's OK button, focused: the same ring.
     Check("CheckBox2")->setFocus(Qt::OtherFocusReason);

@@ -51,6 +51,12 @@ class Units {
   Outcome<double> Result(Quantity quantity, double value) const;
   // A result in the chosen unit as shown, with the unit's decimals.
   std::string Shown(Quantity quantity, double value, const DecimalSeparator& separator) const;
+  // The same in the standard atmosphere, whose pressures reach far smaller
+  // values: a pressure keeps at least 4 significant digits.
+  std::string ShownStandard(Quantity quantity, double value, const DecimalSeparator& separator) const;
+  // The words of the standard atmosphere's messages: its range, the dew
+  // point's, and the units' names, in the chosen units.
+  RangeWords StandardWords(const DecimalSeparator& separator) const;
   // Rewords a fault's message for the user: the range faults name the text as
   // typed and the chosen units; any other message stays as the core wrote it.
   void Reword(Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,

@@ -1,23 +1,30 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "baroalt/core/fault.h"
+#include "baroalt/core/fields.h"
 
 namespace baroalt {
 
 // The error classes the user sees. Each carries the message shown in the error
-// box (before its full stop); `Exception` itself stands for "any other failure".
+// box (before its full stop) and the field it is about, when it is about one;
+// `Exception` itself stands for "any other failure".
 class Exception : public std::exception {
  public:
-  explicit Exception(std::string message) : message_(std::move(message)) {}
+  explicit Exception(std::string message, std::optional<Field> about = std::nullopt)
+      : message_(std::move(message)), about_(about) {}
   const std::string& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
+  // The field whose text or value the error is about; none for the computation's own.
+  const std::optional<Field>& About() const noexcept { return about_; }
 
  private:
   std::string message_;
+  std::optional<Field> about_;
 };
 
 class EConvertError : public Exception {
@@ -27,17 +34,20 @@ class EConvertError : public Exception {
 
 class EInvalidOp : public Exception {
  public:
-  EInvalidOp() : Exception(std::string(FixedMessage(FaultKind::InvalidOperation))) {}
+  explicit EInvalidOp(std::optional<Field> about = std::nullopt)
+      : Exception(std::string(FixedMessage(FaultKind::InvalidOperation)), about) {}
 };
 
 class EZeroDivide : public Exception {
  public:
-  EZeroDivide() : Exception(std::string(FixedMessage(FaultKind::ZeroDivide))) {}
+  explicit EZeroDivide(std::optional<Field> about = std::nullopt)
+      : Exception(std::string(FixedMessage(FaultKind::ZeroDivide)), about) {}
 };
 
 class EOverflow : public Exception {
  public:
-  EOverflow() : Exception(std::string(FixedMessage(FaultKind::Overflow))) {}
+  explicit EOverflow(std::optional<Field> about = std::nullopt)
+      : Exception(std::string(FixedMessage(FaultKind::Overflow)), about) {}
 };
 
 // A silent abort: the error display drops it without a box.
@@ -46,32 +56,29 @@ class EAbort : public Exception {
   EAbort() : Exception("") {}
 };
 
+// The faults that name a text carry the message as it was worded for the user.
+
 // The pressure has no altitude inside the solver's interval.
 class EAltitudeRange : public Exception {
  public:
-  explicit EAltitudeRange(const std::string& pressureText);
-  // The fault's message as it was worded for the user.
-  explicit EAltitudeRange(const Fault& fault) : Exception(fault.message) {}
+  explicit EAltitudeRange(const Fault& fault) : Exception(fault.message, fault.field) {}
 };
 
 // A station pressure of 0 or less has no sea-level pressure.
 class EStationPressure : public Exception {
  public:
-  explicit EStationPressure(const std::string& pressureText);
-  // The fault's message as it was worded for the user.
-  explicit EStationPressure(const Fault& fault) : Exception(fault.message) {}
+  explicit EStationPressure(const Fault& fault) : Exception(fault.message, fault.field) {}
 };
 
 // A station altitude outside the altitude solver's interval, where the two
 // other conversions do not reach.
 class EStationAltitude : public Exception {
  public:
-  explicit EStationAltitude(const std::string& altitudeText);
-  // The fault's message as it was worded for the user.
-  explicit EStationAltitude(const Fault& fault) : Exception(fault.message) {}
+  explicit EStationAltitude(const Fault& fault) : Exception(fault.message, fault.field) {}
 };
 
-// Throws the fault as its exception, for the window's handlers.
+// Throws the fault as its exception, about the fault's field, for the
+// window's handlers.
 [[noreturn]] void Raise(const Fault& fault);
 
 // The text of the error box: the message, with "." appended when it is not empty

@@ -21,6 +21,13 @@ enum class FaultKind {
   AltitudeRange,     // the pressure has no altitude inside the solver's interval
   StationPressure,   // a station pressure of 0 or less
   StationAltitude,   // a station outside the solver's interval
+  // The standard atmosphere's:
+  UnreachableAltitude,       // an altitude outside its range
+  AltimeterSetting,          // an altimeter setting of 0 or less
+  DewPointRange,             // a dew point where the vapour's formula does not hold
+  DewPointAboveTemperature,  // a dew point above the air's temperature
+  VapourPressure,            // water vapour's pressure at the dew point reaches the air's
+  DensityAltitudeRange,      // air as dense as at no altitude of the range
 };
 
 // A fault and its message, as the error display shows it before its full stop.
@@ -67,11 +74,21 @@ struct RangeWords {
   std::string_view altitudeUnit = "m";
   std::string low = "-10000";
   std::string high = "10000";
+  std::string_view temperatureUnit = "℃";
+  std::string lowestDewPoint = "-45";
+  std::string highestDewPoint = "60";
 };
 
 // The message of a fault that names a text: the text not a number, or the
-// pressure (AltitudeRange, StationPressure) or altitude (StationAltitude) out
-// of reach.
+// pressure (AltitudeRange, StationPressure), altitude (StationAltitude,
+// UnreachableAltitude), setting (AltimeterSetting) or dew point
+// (DewPointRange) out of reach.
 std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords& words = {});
+
+// The message of a fault that names two texts: the dew point and the
+// temperature (DewPointAboveTemperature), the dew point and the pressure
+// (VapourPressure), the pressure and the temperature (DensityAltitudeRange).
+std::string PairMessage(FaultKind kind, std::string_view first, std::string_view second,
+                        const RangeWords& words = {});
 
 }  // namespace baroalt

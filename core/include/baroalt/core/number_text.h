@@ -68,8 +68,13 @@ std::string FormatResult(double value, Picture picture, const DecimalSeparator& 
 
 // The same with `decimals` (0 to kMostDecimals) after the separator instead of
 // a picture's, for results in other units.
-inline constexpr int kMostDecimals = 4;
+inline constexpr int kMostDecimals = 9;
 std::string FormatDecimals(double value, int decimals, const DecimalSeparator& separator);
+
+// The decimals that show at least `significant` significant digits of a
+// value, and at least `least`: small pressures keep their precision. At most
+// kMostDecimals; `least` for 0 and what is not finite.
+int DecimalsFor(double value, int least, int significant);
 
 // The shortest text that reads back as the same double, always with ".";
 // "nan", "inf", "-inf".

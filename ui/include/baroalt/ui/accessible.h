@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -15,6 +16,10 @@ void InstallAccessibleInterfaces();
 // The box that enables a field, as screen readers relate them: the box
 // controls the field. (The box's side is the receiver of its toggled signal.)
 void SetController(QWidget* field, QAbstractButton* box);
+
+// Writes a field's text for the program. Screen readers hear the new text,
+// not the end of the selection that writing clears.
+void WriteField(QLineEdit* field, const QString& text);
 
 // A field's menu, whose items screen readers hear with their shortcuts.
 void MarkFieldMenu(QMenu* menu);

@@ -4,13 +4,15 @@
 #include <QApplication>
 #include <QFont>
 #include <QString>
+#include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "baroalt/core/exceptions.h"
+#include "baroalt/core/fields.h"
 #include "baroalt/core/number_text.h"
-
-class TForm1;
 
 // The application object: initialise, create the main form, run the loop, and
 // show what went wrong.
@@ -23,17 +25,20 @@ class TApplication : public QObject {
   ~TApplication() override;
 
   void Initialize();
-  void CreateForm();
+  // Creates the main form, of the class `form` points to, and points `form` at it.
+  template <class Form>
+  void CreateForm(Form*& form) {
+    auto created = std::make_unique<Form>();
+    form = created.get();
+    mainForm_ = std::move(created);
+  }
   // Runs the loop until the main form closes; always 0.
   int Run();
 
-  // The error display, for the exception being handled (call it inside a catch).
-  void HandleException();
-  // `field`, a field's caption, is what the error is about: screen readers
-  // hear it after the message; the box shows the message alone.
+  // The error display: drops an EAbort, shows any other exception's message
+  // in a box. `field`, a field's caption, is what the error is about: screen
+  // readers hear it after the message; the box shows the message alone.
   void ShowException(const baroalt::Exception& error, const QString& field = {});
-  // The field the error about to be raised is about, for the next error display.
-  void SetErrorField(const QString& field) { errorField_ = field; }
   // The power function's own box; the computation goes on after OK.
   void ShowPowerError(const std::string& text);
 
@@ -48,8 +53,7 @@ class TApplication : public QObject {
  private:
   QApplication qt_;
   baroalt::DecimalSeparator separator_;
-  std::unique_ptr<TForm1> mainForm_;
-  QString errorField_;
+  std::unique_ptr<QWidget> mainForm_;
 };
 
 extern TApplication* Application;
@@ -62,13 +66,19 @@ QFont DesignFont();
 // everything after the first character in lower case ("ALT.CALC.EXE" gives "Alt").
 QString ApplicationTitle(const QString& fileName);
 
-// Every handler of the form runs through here: an exception ends the handler,
-// goes to the error display, and the event loop goes on.
+// Every handler of the form runs through here, and so does the start-up: an
+// exception ends it and goes to the error display, and the event loop goes
+// on. `caption` names the field an error is about. False when it ended so.
 template <class Handler>
-void Guard(Handler&& handler) {
+bool Guard(Handler&& handler, const std::function<QString(baroalt::Field)>& caption = {}) {
   try {
     handler();
+    return true;
+  } catch (const baroalt::Exception& error) {
+    Application->ShowException(error, caption && error.About() ? caption(*error.About()) : QString());
   } catch (...) {
-    Application->HandleException();
+    // Anything else is shown as an exception without a message.
+    Application->ShowException(baroalt::Exception(""));
   }
+  return false;
 }

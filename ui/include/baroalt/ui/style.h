@@ -13,6 +13,18 @@ double Contrast(const QColor& a, const QColor& b);
 // out from it by `ratio`, or `towards` if none does.
 QColor StandingOut(const QColor& from, const QColor& towards, double ratio);
 
+// A field's selected text and the background it is drawn on.
+struct Selection {
+  QColor background;
+  QColor text;
+};
+
+// The selection on a field whose background is `field`: the theme's colours
+// where its text stands out from them plainly (its glyphs' cores by 4.5:1) and
+// they from the field by 3:1, else the theme's highlight deepened or lightened
+// until both do.
+Selection SelectionOn(const QColor& field, const QColor& highlight, const QColor& highlightedText);
+
 // The line that gives every control its edge, at 3:1 or more against the
 // window's face.
 QColor EdgeColour(const QPalette& palette);

@@ -55,6 +55,8 @@ class TForm1 : public QDialog, public baroalt::CalculatorFields {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Runs one of the handlers above.
+  void Handle(void (TForm1::*handler)());
   // The control that holds each field: the one place the window's controls
   // meet the calculator's names.
   QLineEdit* EditControl(baroalt::Field field) const;
