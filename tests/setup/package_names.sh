@@ -58,6 +58,10 @@ while IFS='|' read -r answers installed wanted unwanted; do
   for name in $unwanted g++ qt6-base-dev en_US.UTF-8; do
     [[ $words != *" $name "* ]] || { echo "FAIL $answers: $name there"; failures=$((failures + 1)); }
   done
+  # The user is told what is missing before the line that installs it.
+  for said in "These Debian packages are missing: .* lintian " "These locales are missing: ja_JP.UTF-8"; do
+    grep -q "^$said" <<<"$output" || { echo "FAIL $answers: no '$said'"; failures=$((failures + 1)); }
+  done
 done <<'CASES'
 bookworm-policy.txt||libclang-rt-dev qemu-user clang-format-14|libclang-rt-14-dev qemu-user-static
 second-names-only-policy.txt||libclang-rt-14-dev qemu-user-static|libclang-rt-dev qemu-user clang-format-14

@@ -148,6 +148,17 @@ if window:
           "the window class %r is the desktop entry's StartupWMClass %r" %
           (window_class and window_class.groups(), startup_class and startup_class.group(1)))
 
+    # Centred once: the user moves it from there, and there it stays.
+    x("xdotool", "windowmove", window, "40", "30")
+
+    def moved():
+        values = geometry()[0]
+        return values["Absolute upper-left X"] < 200 and values["Absolute upper-left Y"] < 200
+
+    check(wait_for(moved), "the window moves where the user puts it: %r" % (geometry(),))
+    time.sleep(1.0)  # time for a window that would go back to the centre to do so
+    check(moved() and not centred(), "the window stays where the user moved it: %r" % (geometry(),))
+
 # The screen reader's view.
 def application():
     desktop = pyatspi.Registry.getDesktop(0)
