@@ -208,7 +208,10 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   }
 
   Session session(request, separator, output);
-  const bool listed = !request.operands.empty() || request.lineFields.On() || !request.inputGiven;
+  // The elevation with the setting, like the input field's option, is one
+  // computation, which fails as that computation.
+  const bool listed = !request.operands.empty() || request.lineFields.On() ||
+                      (!request.inputGiven && !request.FromElevation());
   if (listed) {
     // Every line would fail on it: one message, before anything is read.
     if (const auto fixed = session.FixedFault()) {

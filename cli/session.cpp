@@ -135,9 +135,23 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
     if (const int raised = Store(*read, value)) return FaultOf(raised);
     return std::nullopt;
   };
+  // A pilot's texts, read as the standard atmosphere's path reads them.
+  const auto unreadableText = [&](const std::string& text) -> std::optional<Fault> {
+    Outcome<long double> read = ReadField(text, separator_);
+    if (!read) return std::move(read).fault();
+    if (std::isinf(static_cast<double>(*read))) {
+      return Fault{FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow))};
+    }
+    return std::nullopt;
+  };
   std::optional<Fault> fault;
   const char* name = nullptr;
-  if (lines.temperature == 0 && (fault = unreadable(Field::Temperature))) {
+  // In the order a line reads them: the elevation and the setting come first.
+  if (request_.FromElevation() && lines.elevation == 0 && (fault = unreadableText(elevation_))) {
+    name = "--elevation";
+  } else if (request_.FromElevation() && lines.altimeter == 0 && (fault = unreadableText(altimeter_))) {
+    name = "--altimeter";
+  } else if (lines.temperature == 0 && (fault = unreadable(Field::Temperature))) {
     name = "--temperature";
   } else if (request_.command == Command::SeaLevel && lines.altitude == 0) {
     if ((fault = unreadable(Field::Altitude))) {
@@ -158,6 +172,9 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
   if (name == nullptr && request_.seaLevelPressureGiven && lines.seaLevelPressure == 0 &&
       (fault = unreadable(Field::SeaLevelPressure))) {
     name = "--sea-level-pressure";
+  }
+  if (name == nullptr && request_.dewPointGiven && lines.dewPoint == 0 && (fault = unreadableText(dewPoint_))) {
+    name = "--dew-point";
   }
   if (name == nullptr) return std::nullopt;
   if (!request_.Standard()) request_.units.Reword(*fault, request_.pressure, request_.altitude, separator_);

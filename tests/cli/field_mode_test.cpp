@@ -261,6 +261,15 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
        "--temperature: 't' は浮動小数点数ではありません."},
       {{"altitude", "--sea-level-pressure=s", "--temperature-field=2"},
        "--sea-level-pressure: 's' は浮動小数点数ではありません."},
+      // A pilot's fixed texts beside a field of the line.
+      {{"pressure-altitude", "--elevation-field=1", "--altimeter=zz", "--delimiter=,"},
+       "--altimeter: 'zz' は浮動小数点数ではありません."},
+      {{"density-altitude", "--elevation=1e999", "--altimeter-field=2", "--temperature=30"},
+       "--elevation: 浮動小数点数のオーバーフロー."},
+      {{"density-altitude", "--temperature=30", "--dew-point=q", "--field=1"},
+       "--dew-point: 'q' は浮動小数点数ではありません."},
+      {{"density-altitude", "--elevation-field=1", "--altimeter-field=2", "--temperature=t", "--dew-point=q"},
+       "--temperature: 't' は浮動小数点数ではありません."},
   };
   for (const auto& c : cases) {
     std::vector<const char*> words = c.words;
@@ -283,6 +292,8 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
   EXPECT_EQ(Companion({"sea-level", "--altitude=x", "--altitude-field=2"}, "954.2 520\n").out, "954.2 520\t1014.5\n");
   EXPECT_EQ(Companion({"pressure", "--altitude=1000", "--temperature=abc"}).err,
             "baroalt-cli: 'abc' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(Companion({"pressure-altitude", "--elevation=x", "--altimeter=1013"}).err,
+            "baroalt-cli: 'x' は浮動小数点数ではありません.\n");
 }
 
 TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
