@@ -39,7 +39,9 @@ Cost Call(std::vector<std::string> argv) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const auto time = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  const auto time = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
   const double cpu = time(usage.ru_utime) + time(usage.ru_stime);
   return {WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0, cpu};
 }
@@ -55,8 +57,7 @@ void BM_OneCall(benchmark::State& state) {
   Cost awkTotal{0.0, 0.0};
   for (auto _ : state) {
     const Cost one = Call({cli, "pressure", "1000"});
-    const Cost awk =
-        Call({"mawk", "BEGIN{printf \"%.1f\\n\", 1013.25 * (1 - 0.0065 * 1000 / 294.65) ^ 5.255876}"});
+    const Cost awk = Call({"mawk", "BEGIN{printf \"%.1f\\n\", 1013.25 * (1 - 0.0065 * 1000 / 294.65) ^ 5.255876}"});
     if (one.wall < 0 || awk.wall < 0) {
       state.SkipWithError("a call failed");
       return;

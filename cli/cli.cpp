@@ -97,8 +97,8 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
       allComputed = false;
       continue;
     }
-    const auto missing = std::find_if(order.begin(), order.end(),
-                                      [&](const NamedField& field) { return field.number > fields.size(); });
+    const auto missing =
+        std::find_if(order.begin(), order.end(), [&](const NamedField& field) { return field.number > fields.size(); });
     if (missing != order.end()) {
       session.Fail(label, "field " + std::to_string(missing->number) + " (" + missing->holds +
                               ") is missing: the line has " + std::to_string(fields.size()) +
@@ -123,8 +123,8 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
 std::string MissingInput(const Request& request) {
   const Command command = request.command;
   const bool altitude = FieldsOfCommand(command).input == Field::Altitude;
-  const bool station = command == Command::SeaLevel || command == Command::PressureAltitude ||
-                       command == Command::DensityAltitude;
+  const bool station =
+      command == Command::SeaLevel || command == Command::PressureAltitude || command == Command::DensityAltitude;
   const char* what = station ? "station pressure" : altitude ? "altitude" : "pressure";
   if (request.FromElevation()) return "no line on stdin to take the elevation and the altimeter setting from";
   if (request.lineFields.On()) {
@@ -174,8 +174,8 @@ int UsageError(std::FILE* err, const std::string& message) {
   return 2;
 }
 
-int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& separator, std::FILE* in,
-               std::FILE* out, std::FILE* err) {
+int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& separator, std::FILE* in, std::FILE* out,
+               std::FILE* err) {
   Request request;
   request.pressure = InitialPressureText(separator);
   request.seaLevelPressure = InitialPressureText(separator);
@@ -189,12 +189,11 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
     return 0;
   }
   if (parsed.asked == Asked::Version) {
-    output.Text(
-        "baroalt-cli " BAROALT_FILE_VERSION
-        "\nCopyright (C) 2026 The baroalt developers"
-        "\nLicense MIT: <https://opensource.org/licenses/MIT>."
-        "\nThis is free software: you are free to change and redistribute it."
-        "\nThere is NO WARRANTY, to the extent permitted by law.\n");
+    output.Text("baroalt-cli " BAROALT_FILE_VERSION
+                "\nCopyright (C) 2026 The baroalt developers"
+                "\nLicense MIT: <https://opensource.org/licenses/MIT>."
+                "\nThis is free software: you are free to change and redistribute it."
+                "\nThere is NO WARRANTY, to the extent permitted by law.\n");
     output.Flush();
     return 0;
   }
@@ -210,8 +209,8 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   Session session(request, separator, output);
   // The elevation with the setting, like the input field's option, is one
   // computation, which fails as that computation.
-  const bool listed = !request.operands.empty() || request.lineFields.On() ||
-                      (!request.inputGiven && !request.FromElevation());
+  const bool listed =
+      !request.operands.empty() || request.lineFields.On() || (!request.inputGiven && !request.FromElevation());
   if (listed) {
     // Every line would fail on it: one message, before anything is read.
     if (const auto fixed = session.FixedFault()) {
@@ -247,7 +246,8 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   // Failed inputs fail the run unless the user said they may.
   const bool failed = !computed && (request.invalid == Invalid::Fail || request.invalid == Invalid::Abort);
   if (!request.inputGiven && (!request.FromElevation() || request.lineFields.On()) && lineNumber == 0 &&
-      std::all_of(request.operands.begin(), request.operands.end(), [](const std::string& text) { return text == "-"; })) {
+      std::all_of(request.operands.begin(), request.operands.end(),
+                  [](const std::string& text) { return text == "-"; })) {
     // The start-up texts would give a plausible number for a reading that never came.
     output.Message({}, MissingInput(request));
     output.Flush();

@@ -45,13 +45,12 @@ void Explainer::Evaluation(double x) {
 }
 
 void Explainer::Range(double lo, double residualLo, double hi, double residualHi, bool root) {
-  Line(2, "range", "lo " + FormatShortest(lo) + " residual_lo " + FormatShortest(residualLo) + " hi " +
-                       FormatShortest(hi) + " residual_hi " + FormatShortest(residualHi) +
-                       (root ? " root inside" : " root outside"));
+  Line(2, "range",
+       "lo " + FormatShortest(lo) + " residual_lo " + FormatShortest(residualLo) + " hi " + FormatShortest(hi) +
+           " residual_hi " + FormatShortest(residualHi) + (root ? " root inside" : " root outside"));
 }
 
-void Explainer::Pass(int pass, double lo, double mid, double hi, double residualLo, double residualMid,
-                     bool movedLo) {
+void Explainer::Pass(int pass, double lo, double mid, double hi, double residualLo, double residualMid, bool movedLo) {
   Line(2, "pass",
        std::to_string(pass) + " lo " + FormatShortest(lo) + " mid " + FormatShortest(mid) + " hi " +
            FormatShortest(hi) + " residual_lo " + FormatShortest(residualLo) + " residual_mid " +

@@ -26,8 +26,7 @@ class Explainer final : public Explanation {
   void Value(std::string_view name, long double value) override;
   void Evaluation(double x) override;
   void Range(double lo, double residualLo, double hi, double residualHi, bool root) override;
-  void Pass(int pass, double lo, double mid, double hi, double residualLo, double residualMid,
-            bool movedLo) override;
+  void Pass(int pass, double lo, double mid, double hi, double residualLo, double residualMid, bool movedLo) override;
 
  private:
   DecimalSeparator separator_;

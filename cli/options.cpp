@@ -95,174 +95,175 @@ struct Option {
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 29> kOptions = {{
-    {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
-     TakeAltitude},
-    {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
-    {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
-     "the pressure field (the station pressure), hPa, as one\noption (default \"{pressure}\")",
-     [](Request& request, const std::string& text) -> std::string {
-       request.pressure = text;
-       return "";
-     }},
-    {"--temperature", "=TEXT", kModels,
-     "the temperature at the altitude, degrees C (default \"15\", the box\n"
-     "checked, as the window starts); the box is checked",
-     TakeTemperature},
-    {"--temperature", "=TEXT", For(Command::DensityAltitude), "the outside air temperature, degrees C (required)",
-     TakeTemperature},
-    {"--no-temperature", "", kModels,
-     "temperature box unchecked: 15 degrees C at sea level instead (the\n"
-     "field is still read, as in the window); the later of the two options\n"
-     "decides the box",
-     [](Request& request, const std::string&) -> std::string {
-       request.temperatureGiven = false;
-       return "";
-     }},
-    {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
-     "sea-level pressure box checked, with this\ntext (default: unchecked)",
-     [](Request& request, const std::string& text) -> std::string {
-       request.seaLevelPressure = text;
-       request.seaLevelPressureGiven = true;
-       request.lineFields.seaLevelPressure = 0;
-       return "";
-     }},
-    {"--atmosphere", "=MODEL", kModels,
-     "window (default): the window's model; standard: the ICAO standard\n"
-     "atmosphere from -5000 to 80000 m (geopotential), where a given\n"
-     "sea-level pressure is an altimeter's setting (QNH), which\n"
-     "sea-level gives; no temperature option goes with it",
-     [](Request& request, const std::string& text) -> std::string {
-       if (text != "window" && text != "standard") return "window, standard";
-       request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
-       return "";
-     }},
-    {"--elevation", "=TEXT", kPilots,
-     "the field's elevation, m; with --altimeter instead of a\n"
-     "station pressure: the pressure where the altimeter shows it",
-     [](Request& request, const std::string& text) -> std::string {
-       request.elevation = text;
-       request.elevationGiven = true;
-       request.lineFields.elevation = 0;
-       return "";
-     }},
-    {"--altimeter", "=TEXT", kPilots, "the altimeter's setting, hPa; with --elevation",
-     [](Request& request, const std::string& text) -> std::string {
-       request.altimeter = text;
-       request.altimeterGiven = true;
-       request.lineFields.altimeter = 0;
-       return "";
-     }},
-    {"--dew-point", "=TEXT", For(Command::DensityAltitude),
-     "the air's dew point, -45 to 60 degrees C: moist air",
-     [](Request& request, const std::string& text) -> std::string {
-       request.dewPoint = text;
-       request.dewPointGiven = true;
-       request.lineFields.dewPoint = 0;
-       return "";
-     }},
-    {"--altitude-unit", "=UNIT", kAll, "unit of every altitude typed and shown: m (default) or ft",
-     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
-    {"--pressure-unit", "=UNIT", kAll, "unit of every pressure typed and shown (default hPa):\n{pressure units}",
-     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
-    {"--temperature-unit", "=UNIT", kAirTemperature, "unit of the temperatures typed: C (default), F or K",
-     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
-    {"--raw", "", kAll,
-     "the unrounded result, shortest text that reads back as the same\n"
-     "double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)",
-     [](Request& request, const std::string&) -> std::string {
-       request.raw = true;
-       return "";
-     }},
-    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line (empty\nwhere it fails)",
-     [](Request& request, const std::string&) -> std::string {
-       request.batch = true;
-       return "";
-     }},
-    {"--invalid", "=MODE", kAll,
-     "what an input that fails does (a line, an operand): fail (default:\n"
-     "its message, status 1 at the end), warn (its message, status 0),\n"
-     "ignore (no message, status 0), abort (its message, then nothing more\n"
-     "is read, status 1)",
-     [](Request& request, const std::string& text) -> std::string {
-       constexpr std::pair<std::string_view, Invalid> kModes[] = {
-           {"fail", Invalid::Fail}, {"warn", Invalid::Warn}, {"ignore", Invalid::Ignore}, {"abort", Invalid::Abort}};
-       for (const auto& [name, mode] : kModes) {
-         if (text == name) {
-           request.invalid = mode;
+constexpr std::array<Option, 29> kOptions = {
+    {
+        {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
+         TakeAltitude},
+        {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
+        {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
+         "the pressure field (the station pressure), hPa, as one\noption (default \"{pressure}\")",
+         [](Request& request, const std::string& text) -> std::string {
+           request.pressure = text;
            return "";
-         }
-       }
-       return "fail, warn, ignore, abort";
-     }},
-    {"--explain", "", kAll,
-     "after each result, every value the computation stored, indented,\nthen the shown text",
-     [](Request& request, const std::string&) -> std::string {
-       request.explain = true;
-       return "";
-     }},
-    {"--field", "=N", kAll,
-     "field mode: the input text is field N of each stdin line (default 1);\n"
-     "each line is printed as it is, then the delimiter and the result,\n"
-     "then the line's own end; a bad line gets an empty result",
-     [](Request& request, const std::string& text) {
-       request.lineFields.inputNamed = true;
-       return FieldNumber(request, text, request.lineFields.input);
-     }},
-    {"--delimiter", "=X", kAll,
-     "fields are split at the character X outside double quotes (quoted\n"
-     "as in CSV), which also goes before the result (default: at runs of\n"
-     "spaces and tabs, a tab before the result); not a line end, a quote\n"
-     "or a character of numbers (a digit, + - . e E, the decimal separator)",
-     [](Request& request, const std::string& text) -> std::string {
-       FieldMode(request);
-       if (text.empty() || Utf8Length(text) != text.size()) return "one character";
-       request.lineFields.delimiter = text;
-       return "";
-     }},
-    {"--header", "[=N]", kAll,
-     "the first N lines (default 1) get the result's name and unit\n({results}) instead; N only as --header=N",
-     [](Request& request, const std::string& text) -> std::string {
-       FieldMode(request);
-       request.lineFields.header = text.empty() ? 1 : Count(text);
-       return request.lineFields.header == 0 ? "a number of lines: 1, 2, ..." : "";
-     }},
-    {"--temperature-field", "=N", kAirTemperature, "the temperature is field N of each line, read as --temperature",
-     [](Request& request, const std::string& text) {
-       // As --temperature, line by line.
-       request.temperatureTyped = true;
-       request.temperatureGiven = true;
-       return FieldNumber(request, text, request.lineFields.temperature);
-     }},
-    {"--altitude-field", "=N", For(Command::SeaLevel), "the station's altitude is field N, read as --altitude",
-     [](Request& request, const std::string& text) {
-       return FieldNumber(request, text, request.lineFields.altitude);
-     }},
-    {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
-     "the sea-level pressure is field N, read as\n--sea-level-pressure",
-     [](Request& request, const std::string& text) {
-       request.seaLevelPressureGiven = true;
-       return FieldNumber(request, text, request.lineFields.seaLevelPressure);
-     }},
-    {"--elevation-field", "=N", kPilots,
-     "the elevation is field N, read as --elevation (with the\nsetting given, --field is not used)",
-     [](Request& request, const std::string& text) {
-       request.elevationGiven = true;
-       return FieldNumber(request, text, request.lineFields.elevation);
-     }},
-    {"--altimeter-field", "=N", kPilots, "the altimeter's setting is field N, read as --altimeter",
-     [](Request& request, const std::string& text) {
-       request.altimeterGiven = true;
-       return FieldNumber(request, text, request.lineFields.altimeter);
-     }},
-    {"--dew-point-field", "=N", For(Command::DensityAltitude), "the dew point is field N, read as --dew-point",
-     [](Request& request, const std::string& text) {
-       request.dewPointGiven = true;
-       return FieldNumber(request, text, request.lineFields.dewPoint);
-     }},
-    {"--help", "", kAll, "this help", nullptr},
-    {"--version", "", kAll, "the version", nullptr},
-}};
+         }},
+        {"--temperature", "=TEXT", kModels,
+         "the temperature at the altitude, degrees C (default \"15\", the box\n"
+         "checked, as the window starts); the box is checked",
+         TakeTemperature},
+        {"--temperature", "=TEXT", For(Command::DensityAltitude), "the outside air temperature, degrees C (required)",
+         TakeTemperature},
+        {"--no-temperature", "", kModels,
+         "temperature box unchecked: 15 degrees C at sea level instead (the\n"
+         "field is still read, as in the window); the later of the two options\n"
+         "decides the box",
+         [](Request& request, const std::string&) -> std::string {
+           request.temperatureGiven = false;
+           return "";
+         }},
+        {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
+         "sea-level pressure box checked, with this\ntext (default: unchecked)",
+         [](Request& request, const std::string& text) -> std::string {
+           request.seaLevelPressure = text;
+           request.seaLevelPressureGiven = true;
+           request.lineFields.seaLevelPressure = 0;
+           return "";
+         }},
+        {"--atmosphere", "=MODEL", kModels,
+         "window (default): the window's model; standard: the ICAO standard\n"
+         "atmosphere from -5000 to 80000 m (geopotential), where a given\n"
+         "sea-level pressure is an altimeter's setting (QNH), which\n"
+         "sea-level gives; no temperature option goes with it",
+         [](Request& request, const std::string& text) -> std::string {
+           if (text != "window" && text != "standard") return "window, standard";
+           request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
+           return "";
+         }},
+        {"--elevation", "=TEXT", kPilots,
+         "the field's elevation, m; with --altimeter instead of a\n"
+         "station pressure: the pressure where the altimeter shows it",
+         [](Request& request, const std::string& text) -> std::string {
+           request.elevation = text;
+           request.elevationGiven = true;
+           request.lineFields.elevation = 0;
+           return "";
+         }},
+        {"--altimeter", "=TEXT", kPilots, "the altimeter's setting, hPa; with --elevation",
+         [](Request& request, const std::string& text) -> std::string {
+           request.altimeter = text;
+           request.altimeterGiven = true;
+           request.lineFields.altimeter = 0;
+           return "";
+         }},
+        {"--dew-point", "=TEXT", For(Command::DensityAltitude), "the air's dew point, -45 to 60 degrees C: moist air",
+         [](Request& request, const std::string& text) -> std::string {
+           request.dewPoint = text;
+           request.dewPointGiven = true;
+           request.lineFields.dewPoint = 0;
+           return "";
+         }},
+        {"--altitude-unit", "=UNIT", kAll, "unit of every altitude typed and shown: m (default) or ft",
+         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
+        {"--pressure-unit", "=UNIT", kAll, "unit of every pressure typed and shown (default hPa):\n{pressure units}",
+         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
+        {"--temperature-unit", "=UNIT", kAirTemperature, "unit of the temperatures typed: C (default), F or K",
+         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
+        {"--raw", "", kAll,
+         "the unrounded result, shortest text that reads back as the same\n"
+         "double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)",
+         [](Request& request, const std::string&) -> std::string {
+           request.raw = true;
+           return "";
+         }},
+        {"--batch", "", kAll, "one input text per stdin line, one result per stdout line (empty\nwhere it fails)",
+         [](Request& request, const std::string&) -> std::string {
+           request.batch = true;
+           return "";
+         }},
+        {"--invalid", "=MODE", kAll,
+         "what an input that fails does (a line, an operand): fail (default:\n"
+         "its message, status 1 at the end), warn (its message, status 0),\n"
+         "ignore (no message, status 0), abort (its message, then nothing more\n"
+         "is read, status 1)",
+         [](Request& request, const std::string& text) -> std::string {
+           constexpr std::pair<std::string_view, Invalid> kModes[] = {{"fail", Invalid::Fail},
+                                                                      {"warn", Invalid::Warn},
+                                                                      {"ignore", Invalid::Ignore},
+                                                                      {"abort", Invalid::Abort}};
+           for (const auto& [name, mode] : kModes) {
+             if (text == name) {
+               request.invalid = mode;
+               return "";
+             }
+           }
+           return "fail, warn, ignore, abort";
+         }},
+        {"--explain", "", kAll, "after each result, every value the computation stored, indented,\nthen the shown text",
+         [](Request& request, const std::string&) -> std::string {
+           request.explain = true;
+           return "";
+         }},
+        {"--field", "=N", kAll,
+         "field mode: the input text is field N of each stdin line (default 1);\n"
+         "each line is printed as it is, then the delimiter and the result,\n"
+         "then the line's own end; a bad line gets an empty result",
+         [](Request& request, const std::string& text) {
+           request.lineFields.inputNamed = true;
+           return FieldNumber(request, text, request.lineFields.input);
+         }},
+        {"--delimiter", "=X", kAll,
+         "fields are split at the character X outside double quotes (quoted\n"
+         "as in CSV), which also goes before the result (default: at runs of\n"
+         "spaces and tabs, a tab before the result); not a line end, a quote\n"
+         "or a character of numbers (a digit, + - . e E, the decimal separator)",
+         [](Request& request, const std::string& text) -> std::string {
+           FieldMode(request);
+           if (text.empty() || Utf8Length(text) != text.size()) return "one character";
+           request.lineFields.delimiter = text;
+           return "";
+         }},
+        {"--header", "[=N]", kAll,
+         "the first N lines (default 1) get the result's name and unit\n({results}) instead; N only as --header=N",
+         [](Request& request, const std::string& text) -> std::string {
+           FieldMode(request);
+           request.lineFields.header = text.empty() ? 1 : Count(text);
+           return request.lineFields.header == 0 ? "a number of lines: 1, 2, ..." : "";
+         }},
+        {"--temperature-field", "=N", kAirTemperature, "the temperature is field N of each line, read as --temperature",
+         [](Request& request, const std::string& text) {
+           // As --temperature, line by line.
+           request.temperatureTyped = true;
+           request.temperatureGiven = true;
+           return FieldNumber(request, text, request.lineFields.temperature);
+         }},
+        {"--altitude-field", "=N", For(Command::SeaLevel), "the station's altitude is field N, read as --altitude",
+         [](Request& request, const std::string& text) {
+           return FieldNumber(request, text, request.lineFields.altitude);
+         }},
+        {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
+         "the sea-level pressure is field N, read as\n--sea-level-pressure",
+         [](Request& request, const std::string& text) {
+           request.seaLevelPressureGiven = true;
+           return FieldNumber(request, text, request.lineFields.seaLevelPressure);
+         }},
+        {"--elevation-field", "=N", kPilots,
+         "the elevation is field N, read as --elevation (with the\nsetting given, --field is not used)",
+         [](Request& request, const std::string& text) {
+           request.elevationGiven = true;
+           return FieldNumber(request, text, request.lineFields.elevation);
+         }},
+        {"--altimeter-field", "=N", kPilots, "the altimeter's setting is field N, read as --altimeter",
+         [](Request& request, const std::string& text) {
+           request.altimeterGiven = true;
+           return FieldNumber(request, text, request.lineFields.altimeter);
+         }},
+        {"--dew-point-field", "=N", For(Command::DensityAltitude), "the dew point is field N, read as --dew-point",
+         [](Request& request, const std::string& text) {
+           request.dewPointGiven = true;
+           return FieldNumber(request, text, request.lineFields.dewPoint);
+         }},
+        {"--help", "", kAll, "this help", nullptr},
+        {"--version", "", kAll, "the version", nullptr},
+    }};
 
 // The one short option, --help's.
 constexpr std::string_view kHelpLetter = "-h";
@@ -394,8 +395,8 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     }
     if (name == InputOption(request.command)) request.inputGiven = true;
     altitudeGiven |= name == "--altitude" || name == "--altitude-field";
-    const bool temperature = name == "--temperature" || name == "--no-temperature" ||
-                             name == "--temperature-field" || name == "--temperature-unit";
+    const bool temperature = name == "--temperature" || name == "--no-temperature" || name == "--temperature-field" ||
+                             name == "--temperature-unit";
     if (temperature && request.temperatureOption.empty()) request.temperatureOption = word;
   }
   if (help) return {Asked::Help, std::string(command->name), ""};
@@ -410,9 +411,9 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
                  "at every altitude");
   }
   if (request.elevationGiven != request.altimeterGiven) {
-    return Error(std::string(request.elevationGiven ? "--elevation without --altimeter"
-                                                    : "--altimeter without --elevation") +
-                 ": the two together give the station pressure");
+    return Error(
+        std::string(request.elevationGiven ? "--elevation without --altimeter" : "--altimeter without --elevation") +
+        ": the two together give the station pressure");
   }
   if (request.FromElevation() &&
       (!request.operands.empty() || request.inputGiven || request.batch || request.lineFields.inputNamed)) {
@@ -526,10 +527,12 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "          baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
       "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n"
       "          baroalt-cli pressure 20000 --atmosphere=standard\n"
-      "          baroalt-cli pressure-altitude --elevation=5000 --altimeter=30.12 --altitude-unit=ft --pressure-unit=inHg\n"
+      "          baroalt-cli pressure-altitude --elevation=5000 --altimeter=30.12 --altitude-unit=ft "
+      "--pressure-unit=inHg\n"
       "          baroalt-cli density-altitude --elevation=5000 --altimeter=30.12 --temperature=30 --dew-point=20 \\\n"
       "              --altitude-unit=ft --pressure-unit=inHg\n"
-      "          baroalt-cli sea-level --altitude=520 --field=2 --temperature-field=3 --delimiter=, --header <log.csv\n";
+      "          baroalt-cli sea-level --altitude=520 --field=2 --temperature-field=3 --delimiter=, --header "
+      "<log.csv\n";
   return text;
 }
 

@@ -30,16 +30,16 @@ CommandFields FieldsOfCommand(Command command);
 
 // Field mode: the texts are fields of each line of stdin, numbered from 1.
 struct LineFields {
-  std::size_t input = 0;             // --field; 0: not in field mode
-  std::size_t temperature = 0;       // line by line; 0: the option's own text
-  std::size_t altitude = 0;          // the station's altitude (sea-level)
+  std::size_t input = 0;        // --field; 0: not in field mode
+  std::size_t temperature = 0;  // line by line; 0: the option's own text
+  std::size_t altitude = 0;     // the station's altitude (sea-level)
   std::size_t seaLevelPressure = 0;
-  std::size_t elevation = 0;         // a pilot's two commands
+  std::size_t elevation = 0;  // a pilot's two commands
   std::size_t altimeter = 0;
   std::size_t dewPoint = 0;
-  bool inputNamed = false;           // --field itself was given
-  std::string delimiter;             // "": runs of spaces and tabs
-  std::size_t header = 0;            // lines that get the result's name instead
+  bool inputNamed = false;  // --field itself was given
+  std::string delimiter;    // "": runs of spaces and tabs
+  std::size_t header = 0;   // lines that get the result's name instead
   bool On() const { return input != 0; }
 };
 
@@ -55,16 +55,16 @@ struct Request {
   Command command = Command::Pressure;
   std::string altitude = "0";
   std::string temperature = "15";
-  std::string pressure;            // start-up text with the separator in use
-  std::string seaLevelPressure;    // likewise
+  std::string pressure;          // start-up text with the separator in use
+  std::string seaLevelPressure;  // likewise
   bool temperatureGiven = true;
   bool seaLevelPressureGiven = false;
-  bool inputGiven = false;         // --altitude or --pressure, whichever is the input
+  bool inputGiven = false;            // --altitude or --pressure, whichever is the input
   std::vector<std::string> operands;  // input texts; "-" stands for stdin's lines
   bool raw = false;
   bool batch = false;
   bool explain = false;
-  Units units;                  // of the texts typed and of the results
+  Units units;                    // of the texts typed and of the results
   bool temperatureTyped = false;  // the default "15" stays degrees C in any unit
   LineFields lineFields;
   Atmosphere atmosphere = Atmosphere::Window;

@@ -16,15 +16,15 @@ TextFields FieldsFor(const Request& request, const DecimalSeparator& separator) 
   const Units& units = request.units;
   TextFields fields;
   fields[Field::Altitude] = units.FieldText(Quantity::Altitude, request.altitude, separator);  // "0" in any unit
-  fields[Field::Temperature] =
-      request.temperatureTyped ? units.FieldText(Quantity::Temperature, request.temperature, separator)
-                               : request.temperature;
+  fields[Field::Temperature] = request.temperatureTyped
+                                   ? units.FieldText(Quantity::Temperature, request.temperature, separator)
+                                   : request.temperature;
   fields[Field::Pressure] = FieldsOfCommand(request.command).input == Field::Pressure && request.inputGiven
-                            ? units.FieldText(Quantity::Pressure, request.pressure, separator)
-                            : request.pressure;
+                                ? units.FieldText(Quantity::Pressure, request.pressure, separator)
+                                : request.pressure;
   fields[Field::SeaLevelPressure] = request.seaLevelPressureGiven
-                            ? units.FieldText(Quantity::Pressure, request.seaLevelPressure, separator)
-                            : request.seaLevelPressure;
+                                        ? units.FieldText(Quantity::Pressure, request.seaLevelPressure, separator)
+                                        : request.seaLevelPressure;
   fields.seaLevelPressureGiven = request.seaLevelPressureGiven;
   fields.temperatureGiven = request.temperatureGiven;
   fields.direction = DirectionOf(request.command);  // asked only for the window's directions
@@ -56,9 +56,7 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
   const CommandFields command = FieldsOfCommand(request_.command);
   const Units& units = request_.units;
   label_ = label;
-  typedInput_ = input != nullptr                   ? input
-                : command.input == Field::Altitude ? &request_.altitude
-                                                   : &request_.pressure;
+  typedInput_ = input != nullptr ? input : command.input == Field::Altitude ? &request_.altitude : &request_.pressure;
   if (input != nullptr && units.Plain()) {
     fields_.SetText(command.input, *input);
   } else if (input != nullptr) {
@@ -81,9 +79,8 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
   return shown.has_value() && finite_;
 }
 
-void Session::TakeLine(const std::string* temperature, const std::string* altitude,
-                       const std::string* seaLevelPressure, const std::string* elevation,
-                       const std::string* altimeter, const std::string* dewPoint) {
+void Session::TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure,
+                       const std::string* elevation, const std::string* altimeter, const std::string* dewPoint) {
   const Units& units = request_.units;
   if (temperature) {
     fields_.SetText(Field::Temperature, units.FieldText(Quantity::Temperature, *temperature, separator_));
@@ -158,10 +155,10 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
       name = "--altitude";
     } else if (request_.Standard() && !(value >= kStandardLow && value <= kStandardHigh)) {
       // The standard atmosphere's range, in the words of its own messages.
-      fault = Fault{FaultKind::StationAltitude,
-                    TextMessage(FaultKind::StationAltitude, request_.altitude,
-                                request_.units.StandardWords(separator_)),
-                    Field::Altitude};
+      fault =
+          Fault{FaultKind::StationAltitude,
+                TextMessage(FaultKind::StationAltitude, request_.altitude, request_.units.StandardWords(separator_)),
+                Field::Altitude};
       name = "--altitude";
     } else if (!request_.Standard() && !(value >= kSolverLow && value <= kSolverHigh)) {
       fault = Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
@@ -194,7 +191,7 @@ std::optional<std::string_view> Session::Shown(const CommandFields& command) {
     Put(shown);
     return shown;
   }
-  Outcome<double> result = request_.Standard()                  ? Standard()
+  Outcome<double> result = request_.Standard()                     ? Standard()
                            : request_.command == Command::SeaLevel ? calculator_.CalcSeaLevelPressure()
                                                                    : calculator_.Calculate();
   if (!result) return Failed(std::move(result).fault());

@@ -95,7 +95,7 @@ class Session final {
   std::string dewPoint_;
   Label label_;
   Fault fault_{};
-  std::string shown_;  // a result shown by value
+  std::string shown_;   // a result shown by value
   bool finite_ = true;  // the last result
   // As typed, for the range messages.
   const std::string* typedAltitude_ = &request_.altitude;

@@ -85,8 +85,7 @@ void AppendEscaped(std::string& message, std::string_view text) {
   message.append(text.data(), run);
 }
 
-Output::Output(std::FILE* out, std::FILE* err)
-    : out_file_(out), err_file_(err), together_(SamePlace(out, err)) {
+Output::Output(std::FILE* out, std::FILE* err) : out_file_(out), err_file_(err), together_(SamePlace(out, err)) {
   out_.reserve(kBlock + 256);
 }
 

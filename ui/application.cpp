@@ -227,7 +227,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(NoArguments(argc), argv
 QFont DesignFont() {
   QFont font;
   font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                    QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
+                    QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAexGothic"),
+                    QStringLiteral("Noto Sans CJK JP")});
   font.setPixelSize(12);
   font.setStyleHint(QFont::SansSerif);
   return font;

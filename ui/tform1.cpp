@@ -126,8 +126,8 @@ void TForm1::CheckBox2Click() {
 void TForm1::AnnounceAvailability(const QLineEdit* field) {
   const QString text =
       field->accessibleName() + (field->isEnabled() ? QStringLiteral(" 利用可能") : QStringLiteral(" 利用不可"));
-  QMetaObject::invokeMethod(announcer_, [announcer = announcer_, text] { announcer->Announce(text); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      announcer_, [announcer = announcer_, text] { announcer->Announce(text); }, Qt::QueuedConnection);
 }
 
 void TForm1::Button1Click() {
@@ -223,9 +223,9 @@ void TForm1::SetEditColor(QLineEdit* edit, bool output) {
   const QPalette theme = QGuiApplication::palette();
   // The selected value legible in the active window and behind a box alike.
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    const Selection selection = SelectionOn(output ? kYellow : theme.color(group, QPalette::Base),
-                                            theme.color(group, QPalette::Highlight),
-                                            theme.color(group, QPalette::HighlightedText));
+    const Selection selection =
+        SelectionOn(output ? kYellow : theme.color(group, QPalette::Base), theme.color(group, QPalette::Highlight),
+                    theme.color(group, QPalette::HighlightedText));
     colors.setColor(group, QPalette::Highlight, selection.background);
     colors.setColor(group, QPalette::HighlightedText, selection.text);
   }
@@ -361,4 +361,3 @@ void TForm1::CentreOnScreen() {
     centringMovesLeft_ = 0;
   }
 }
-

@@ -74,7 +74,8 @@ Outcome<double> Calculator::Failed() { return std::move(fault_); }
 
 inline bool Calculator::Keep(long double value, double& into) {
   double stored = 0.0;
-  if (const int raised = Store(value, stored)) [[unlikely]] return Fail(FaultOf(raised));
+  if (const int raised = Store(value, stored)) [[unlikely]]
+    return Fail(FaultOf(raised));
   into = stored;
   return true;
 }
@@ -224,13 +225,13 @@ Outcome<double> Calculator::CalcSeaLevelPressure() {
 
 void Calculator::StoreExponent() {
   // Rounded without a check: the constants' quotient cannot fault.
-  exponent_ =
-      static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
+  exponent_ = static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
 }
 
 bool Calculator::PressureResidual(double x, double& residual) {
   ++evaluations_;
-  if (explanation_) [[unlikely]] explanation_->Evaluation(x);
+  if (explanation_) [[unlikely]]
+    explanation_->Evaluation(x);
   double power = 0.0;
   return StoreSeaLevel(x) && ModelRatio(x, power) && Residual(power, residual);
 }
@@ -243,7 +244,8 @@ bool Calculator::FixedResidual(const FixedEnd& end, double& residual) {
     ClearFaults();  // as the store that failed did
     return Fail(Fault(*end.fault));
   }
-  if (!end.report.empty()) [[unlikely]] ReportPower(report_, end.report.c_str());
+  if (!end.report.empty()) [[unlikely]]
+    ReportPower(report_, end.report.c_str());
   return Residual(end.power, residual);
 }
 
@@ -337,8 +339,8 @@ void Calculator::FixSettings() {
     clean = clean && std::fetestexcept(kFaultFlags) == 0;
     fixed.high = FixEnd(kSolverHigh);
     clean = clean && std::fetestexcept(kFaultFlags) == 0;
-    const Inverse inverse = InverseOf({0.0, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_,
-                                       exponent_, state_.LapseRate});
+    const Inverse inverse =
+        InverseOf({0.0, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_, exponent_, state_.LapseRate});
     fixed.inversePower = inverse.power;
     fixed.inverseScale = inverse.scale;
     fixed.estimates = inverse.turnsOnce;
@@ -365,7 +367,8 @@ inline double Select(bool pickA, double a, double b) {
 // comparison. ∞ × 0 cannot occur: only a residual store that overflows, and
 // so faults first, gives an infinity.
 inline bool Calculator::SameSign(double a, double b, bool& same) {
-  if (std::isnan(a) || std::isnan(b)) [[unlikely]] return Fail(FaultOf(FE_INVALID));
+  if (std::isnan(a) || std::isnan(b)) [[unlikely]]
+    return Fail(FaultOf(FE_INVALID));
   same = static_cast<bool>((std::signbit(a) == std::signbit(b)) & (a != 0.0) & (b != 0.0));
   return true;
 }
@@ -390,9 +393,10 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   double atHigh = 0.0;
   bool same = false;
   const bool ends = fixed_ ? FixedResidual(fixed_->low, atLow) && FixedResidual(fixed_->high, atHigh)
-                          : PressureResidual(kSolverLow, atLow) && PressureResidual(kSolverHigh, atHigh);
+                           : PressureResidual(kSolverLow, atLow) && PressureResidual(kSolverHigh, atHigh);
   if (!ends || !SameSign(atLow, atHigh, same)) return Failed();
-  if (explanation_) [[unlikely]] explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, !same);
+  if (explanation_) [[unlikely]]
+    explanation_->Range(kSolverLow, atLow, kSolverHigh, atHigh, !same);
   if (same) {
     return Fault{FaultKind::AltitudeRange, TextMessage(FaultKind::AltitudeRange, fields_.Text(Field::Pressure)),
                  Field::Pressure};
@@ -405,11 +409,10 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   // makes every sign test false, so that every midpoint is evaluated, and
   // what it meets is the answer; nor for --explain, which shows every pass.
   if (shortcut && atLow != 0.0 && explanation_ == nullptr) {
-    const auto cell =
-        fixed_ ? EstimatedCell(state_.Pressure, state_.SeaLevelPressure,
-                               {fixed_->inversePower, fixed_->inverseScale, fixed_->estimates})
-               : EstimatedCell({state_.Pressure, state_.SeaLevelPressure, state_.Temperature, temperatureGiven_,
-                                exponent_, state_.LapseRate});
+    const auto cell = fixed_ ? EstimatedCell(state_.Pressure, state_.SeaLevelPressure,
+                                             {fixed_->inversePower, fixed_->inverseScale, fixed_->estimates})
+                             : EstimatedCell({state_.Pressure, state_.SeaLevelPressure, state_.Temperature,
+                                              temperatureGiven_, exponent_, state_.LapseRate});
     if (cell) {
       const auto movesLow = [this, atLow](double x) -> std::optional<bool> {
         double residual = 0.0;
@@ -435,7 +438,8 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
     double residualMid = 0.0;
     bool moveLo = false;
     if (!PressureResidual(mid, residualMid) || !SameSign(residualMid, residualLo, moveLo)) return Failed();
-    if (explanation_) [[unlikely]] explanation_->Pass(++pass, lo, mid, hi, residualLo, residualMid, moveLo);
+    if (explanation_) [[unlikely]]
+      explanation_->Pass(++pass, lo, mid, hi, residualLo, residualMid, moveLo);
     // Selected, not branched on: the direction is a coin toss for the processor.
     lo = Select(moveLo, mid, lo);
     hi = Select(moveLo, hi, mid);

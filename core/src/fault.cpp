@@ -54,7 +54,8 @@ std::string PairMessage(FaultKind kind, std::string_view first, std::string_view
   const std::string pressure = " " + std::string(words.pressureUnit);
   switch (kind) {
     case FaultKind::DewPointAboveTemperature:
-      return "露点 " + quoted(first) + temperature + " は気温 " + quoted(second) + temperature + " より高くなっています";
+      return "露点 " + quoted(first) + temperature + " は気温 " + quoted(second) + temperature +
+             " より高くなっています";
     case FaultKind::VapourPressure:
       return "露点 " + quoted(first) + temperature + " の水蒸気圧は気圧 " + quoted(second) + pressure + " 以上です";
     case FaultKind::DensityAltitudeRange: {

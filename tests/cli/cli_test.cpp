@@ -88,14 +88,16 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
       {{"pressure", "--altitude="}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", ""}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "--raw"}, "baroalt-cli: '--raw' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"}, "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"},
+       "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "%s%n"}, "baroalt-cli: '%s%n' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude", "1e400"}, "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
       {{"pressure", "--altitude=0", "--temperature", "-273.15"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
       {{"pressure", "--temperature", "-279.65", "--altitude", "1000"}, "baroalt-cli: 0 による浮動小数点数除算.\n"},
       {{"altitude", "--pressure", "5000"},
        "baroalt-cli: '5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.\n"},
-      {{"altitude", "--pressure=1013.3", "--temperature", "-250"}, "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
+      {{"altitude", "--pressure=1013.3", "--temperature", "-250"},
+       "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
       {{"pressure", "--temperature", "-273.15", "--altitude", "0"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
   };
   for (const auto& c : cases) {
@@ -117,13 +119,21 @@ TEST(Companion, APowerReportKeepsTheResultLineButTheRunFails) {
   } cases[] = {
       {{"pressure", "50000", "--no-temperature"}, std::nullopt, "NAN\n", "baroalt-cli: pow: DOMAIN error\n"},
       {{"pressure", "-1e300", "--no-temperature"}, std::nullopt, "INF\n", "baroalt-cli: pow: OVERFLOW error\n"},
-      {{"pressure", "--altitude=-1e300", "--no-temperature", "--raw"}, std::nullopt, "inf\n",
+      {{"pressure", "--altitude=-1e300", "--no-temperature", "--raw"},
+       std::nullopt,
+       "inf\n",
        "baroalt-cli: pow: OVERFLOW error\n"},
-      {{"sea-level", "954.2", "--altitude=520", "--temperature=-273.15"}, std::nullopt, "NAN\n",
+      {{"sea-level", "954.2", "--altitude=520", "--temperature=-273.15"},
+       std::nullopt,
+       "NAN\n",
        "baroalt-cli: pow: DOMAIN error\n"},
-      {{"pressure", "50000", "--no-temperature", "--pressure-unit=inHg"}, std::nullopt, "NAN\n",
+      {{"pressure", "50000", "--no-temperature", "--pressure-unit=inHg"},
+       std::nullopt,
+       "NAN\n",
        "baroalt-cli: pow: DOMAIN error\n"},
-      {{"pressure", "--no-temperature"}, "1000\n50000\n0\n", "898.7\nNAN\n1013.3\n",
+      {{"pressure", "--no-temperature"},
+       "1000\n50000\n0\n",
+       "898.7\nNAN\n1013.3\n",
        "baroalt-cli: line 2: pow: DOMAIN error\n"},
   };
   for (const auto& c : cases) {
@@ -174,7 +184,8 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
       {{"pressure-altitude", "900", "--temperature=5"},
        "'--temperature=5' is an option of pressure, altitude, sea-level and density-altitude, not of "
        "pressure-altitude"},
-      {{"pressure-altitude", "--elevation=5000"}, "--elevation without --altimeter: the two together give the station pressure"},
+      {{"pressure-altitude", "--elevation=5000"},
+       "--elevation without --altimeter: the two together give the station pressure"},
       {{"density-altitude", "--altimeter-field=2", "--temperature=5"},
        "--altimeter without --elevation: the two together give the station pressure"},
       {{"pressure-altitude", "900", "--elevation=5000", "--altimeter=1013"},
@@ -193,8 +204,8 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
     const Outcome outcome = Companion(c.words);
     EXPECT_EQ(outcome.status, 2) << c.message;
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.message +
-                               "\nTry 'baroalt-cli --help' for more information.\n");
+    EXPECT_EQ(outcome.err,
+              std::string("baroalt-cli: ") + c.message + "\nTry 'baroalt-cli --help' for more information.\n");
   }
   for (const char* help : {"--help", "-h"}) {
     const Outcome outcome = Companion({help});
@@ -225,8 +236,11 @@ TEST(Companion, OperandsAreInputTextsInOrder) {
        "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません.\n"
        "baroalt-cli: operand 3: '' は浮動小数点数ではありません.\n",
        1},
-      {{"pressure", "0", "-", "3000"}, "1000\nx\n", "1013.3\n901.1\n\n718.2\n",
-       "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", "0", "-", "3000"},
+       "1000\nx\n",
+       "1013.3\n901.1\n\n718.2\n",
+       "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n",
+       1},
       {{"pressure", "altitude"}, std::nullopt, "\n", "baroalt-cli: 'altitude' は浮動小数点数ではありません.\n", 1},
   };
   for (const auto& c : cases) {
@@ -249,7 +263,8 @@ TEST(Companion, ReadsTextsFromAPipedOrRedirectedStdinWhenNoneIsGiven) {
 TEST(Companion, MissingInputIsNeverANumber) {
   // Not one input text, whatever stdin holds: the start-up texts would pass
   // for a reading that never came.
-  const char* const noAltitude = "baroalt-cli: no altitude given: no TEXT operand, no --altitude=TEXT and no line on stdin\n";
+  const char* const noAltitude =
+      "baroalt-cli: no altitude given: no TEXT operand, no --altitude=TEXT and no line on stdin\n";
   const char* const noStation =
       "baroalt-cli: no station pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin\n";
   const struct {
@@ -264,8 +279,11 @@ TEST(Companion, MissingInputIsNeverANumber) {
       {{"pressure", "--batch"}, "", "", noAltitude, 1},
       {{"pressure", "-"}, "", "", noAltitude, 1},
       {{"pressure", "-", "-"}, "\xEF\xBB\xBF", "", noAltitude, 1},  // the byte-order mark alone
-      {{"altitude", "--no-temperature"}, std::nullopt, "",
-       "baroalt-cli: no pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin\n", 1},
+      {{"altitude", "--no-temperature"},
+       std::nullopt,
+       "",
+       "baroalt-cli: no pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin\n",
+       1},
       {{"sea-level", "--altitude=520"}, std::nullopt, "", noStation, 1},
       // What is given is computed.
       {{"pressure", "--altitude=1000"}, std::nullopt, "901.1\n", "", 0},
@@ -287,14 +305,14 @@ TEST(Companion, DefaultsAndOutputFollowTheSeparator) {
   EXPECT_EQ(Companion({"pressure", "0"}, std::nullopt, ",").out, "1013,3\n");
   EXPECT_EQ(Companion({"altitude", "1013,3"}, std::nullopt, ",").out, "0\n");
   EXPECT_EQ(Companion({"pressure", "0", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
-  EXPECT_EQ(Companion({"altitude", "1013,3", "--raw"}, std::nullopt, ",").out, "-0.3814697265625\n");  // raw is always "."
+  EXPECT_EQ(Companion({"altitude", "1013,3", "--raw"}, std::nullopt, ",").out,
+            "-0.3814697265625\n");  // raw is always "."
   EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err,
             "baroalt-cli: '1.5' は浮動小数点数ではありません.\n");
 }
 
 TEST(Companion, BatchComputesEveryLineAndNumbersTheErrors) {
-  const Outcome pressure =
-      Companion({"pressure", "--batch", "--no-temperature"}, "0\n1000\r\nabc\n\n50000\n10000");
+  const Outcome pressure = Companion({"pressure", "--batch", "--no-temperature"}, "0\n1000\r\nabc\n\n50000\n10000");
   EXPECT_EQ(pressure.out, "1013.3\n898.7\n\n\nNAN\n264.3\n");
   EXPECT_EQ(pressure.err,
             "baroalt-cli: line 3: 'abc' は浮動小数点数ではありません.\n"
@@ -365,11 +383,15 @@ TEST(Companion, ReadsLinesAsPeoplesFilesHaveThem) {
     const char* out;
     const char* err;
   } cases[] = {
-      {"1000\r", "901.1\n", ""},                    // a last line ending in CR only
+      {"1000\r", "901.1\n", ""},  // a last line ending in CR only
       {"0\r\n1000\r", "1013.3\n901.1\n", ""},
-      {"\xEF\xBB\xBF" "1000\n0\n", "901.1\n1013.3\n", ""},  // a byte-order mark before line 1
-      {"0\n\xEF\xBB\xBF" "1000\n", "1013.3\n\n",
-       "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' は浮動小数点数ではありません.\n"},  // only at the start
+      {"\xEF\xBB\xBF"
+       "1000\n0\n",
+       "901.1\n1013.3\n", ""},  // a byte-order mark before line 1
+      {"0\n\xEF\xBB\xBF"
+       "1000\n",
+       "1013.3\n\n",
+       "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' は浮動小数点数ではありません.\n"},            // only at the start
       {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' は浮動小数点数ではありません.\n"},  // one CR dropped
   };
   for (const auto& c : cases) {
@@ -386,13 +408,20 @@ TEST(Companion, MessagesShowTheBytesThatATerminalWouldActOnEscaped) {
   } cases[] = {
       {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},  // would retitle the terminal and ring
       {"\x1b[2J", "\\x1b[2J"},
-      {std::string("1\0" "2", 3), "1\\x002"},
+      {std::string("1\0"
+                   "2",
+                   3),
+       "1\\x002"},
       {"1\r2\t3\x7f", "1\\x0d2\\x093\\x7f"},
       {"a\\x1b", "a\\\\x1b"},  // a backslash in the line stays told apart from an escape
-      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},  // C1 control sequence introducer
-      {"\xff\xc3", "\\xff\\xc3"},            // not UTF-8
-      {"\xe2\x80\xae" "cba", "\\xe2\\x80\\xaecba"},  // right-to-left override
-      {"高度 ü", "高度 ü"},                  // characters are shown as they are
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},           // C1 control sequence introducer
+      {"\xff\xc3", "\\xff\\xc3"},  // not UTF-8
+      {"\xe2\x80\xae"
+       "cba",
+       "\\xe2\\x80\\xaecba"},  // right-to-left override
+      {"高度 ü", "高度 ü"},    // characters are shown as they are
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion({"pressure", "--batch"}, c.text + "\n");
@@ -451,7 +480,8 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
     const char* input;
     const char* err;
   } cases[] = {
-      {{"pressure", "--batch"}, "x\ny\n",
+      {{"pressure", "--batch"},
+       "x\ny\n",
        "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
        "baroalt-cli: line 2: 'y' は浮動小数点数ではありません.\n"},
       // The temperature is read before the altitude, the pressure before the
@@ -460,10 +490,14 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
       // reported once before any line.)
       {{"pressure", "--altitude=x", "--temperature=t"}, "", "baroalt-cli: 't' は浮動小数点数ではありません.\n"},
       {{"pressure", "--altitude=x", "--temperature=1e400"}, "", "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
-      {{"altitude", "--pressure=x", "--temperature=t", "--raw"}, "", "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"}, "",
+      {{"altitude", "--pressure=x", "--temperature=t", "--raw"},
+       "",
        "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"}, "",
+      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"},
+       "",
+       "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"},
+       "",
        "baroalt-cli: 's' は浮動小数点数ではありません.\n"},
   };
   for (const auto& c : cases) {
@@ -507,16 +541,15 @@ TEST(Companion, AnExplanationUsesTheSeparatorThatIsRead) {
       const std::string line = outcome.out.substr(from, to - from);
       const std::string value = line.substr(line.rfind(' ') + 1);
       if (line.find(" lo ") != std::string::npos || value == "inside" || value == "lo" || value == "hi") continue;
-      EXPECT_EQ(Companion({"pressure", "--altitude", value.c_str(), "--raw"}, std::nullopt, ",").status, 0)
-          << line;
+      EXPECT_EQ(Companion({"pressure", "--altitude", value.c_str(), "--raw"}, std::nullopt, ",").status, 0) << line;
     }
   }
 }
 
 TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
   const Outcome pressure = Companion({"pressure", "1000", "--explain"});
-  const std::string product = harness::InThisLongDouble(
-      "901.1483749677806262", "901.1483749677806261713097768506486", "901.1483749677807");
+  const std::string product =
+      harness::InThisLongDouble("901.1483749677806262", "901.1483749677806261713097768506486", "901.1483749677807");
   EXPECT_EQ(pressure.out,
             "901.1\n"
             "  Temperature 15\n"
@@ -526,9 +559,11 @@ TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
             "  base 0.9779399287290005\n"
             "  exponent 5.256115470371323\n"
             "  power 0.8893642980190285\n"
-            "  product " + product + "\n"
-            "  result 901.1483749677807\n"
-            "  shown 901.1\n");
+            "  product " +
+                product +
+                "\n"
+                "  result 901.1483749677807\n"
+                "  shown 901.1\n");
   EXPECT_EQ(pressure.status, 0);
 
   // A solve: both ends, then one evaluation a pass; the last midpoint is the result.

@@ -34,8 +34,8 @@ inline std::string Slurp(std::FILE* file) {
 inline int RunOn(std::vector<const char*> words, std::FILE* in, std::FILE* out, std::FILE* err,
                  const std::string& separator = ".") {
   words.insert(words.begin(), "baroalt-cli");
-  const int status = Run(PrepareArguments(static_cast<int>(words.size()), words.data()),
-                         DecimalSeparator(separator), in, out, err);
+  const int status =
+      Run(PrepareArguments(static_cast<int>(words.size()), words.data()), DecimalSeparator(separator), in, out, err);
   std::fclose(in);
   return status;
 }

@@ -24,13 +24,13 @@ constexpr const char* kNotANumber = "' は浮動小数点数ではありませ�
 TEST(FieldMode, AWeatherStationsCsvLogKeepsEveryLineAndGetsItsResult) {
   // A byte-order mark, CR LF line ends, a header, a bad temperature and a
   // line cut short, as a station's logger writes them.
-  const Outcome outcome = Companion({"sea-level", "--altitude=520", "--field=2", "--temperature-field=3",
-                                     "--delimiter=,", "--header"},
-                                    "\xEF\xBB\xBFtime,station_hPa,temp_C\r\n"
-                                    "2026-12-16T06:00Z,954.2,11.5\r\n"
-                                    "2026-12-16T07:00Z,954.9,x\r\n"
-                                    "2026-12-16T08:00Z,955.1\r\n"
-                                    "2026-12-16T09:00Z,953.8,10.5\r\n");
+  const Outcome outcome =
+      Companion({"sea-level", "--altitude=520", "--field=2", "--temperature-field=3", "--delimiter=,", "--header"},
+                "\xEF\xBB\xBFtime,station_hPa,temp_C\r\n"
+                "2026-12-16T06:00Z,954.2,11.5\r\n"
+                "2026-12-16T07:00Z,954.9,x\r\n"
+                "2026-12-16T08:00Z,955.1\r\n"
+                "2026-12-16T09:00Z,953.8,10.5\r\n");
   EXPECT_EQ(outcome.out,
             "\xEF\xBB\xBFtime,station_hPa,temp_C,sea_level_pressure_hPa\r\n"
             "2026-12-16T06:00Z,954.2,11.5,1015.3\r\n"
@@ -159,23 +159,47 @@ TEST(FieldMode, LinesAsPeoplesFilesHaveThem) {
       {{"pressure", "--field=3", "--delimiter=,"}, "a,,1000,\n", "a,,1000,,901.1\n", ""},
       {{"pressure", "--field=3"}, " \ta  b\t 1000 \n", " \ta  b\t 1000 \t901.1\n", ""},
       {{"pressure", "--delimiter=,"}, ",1000\n", ",1000,\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--field=2"}, "\n", "\t\n",
+      {{"pressure", "--field=2"},
+       "\n",
+       "\t\n",
        "baroalt-cli: line 1: field 2 (altitude) is missing: the line has 0 fields\n"},
-      {{"pressure", "--field=2"}, "1000\n", "1000\t\n",
+      {{"pressure", "--field=2"},
+       "1000\n",
+       "1000\t\n",
        "baroalt-cli: line 1: field 2 (altitude) is missing: the line has 1 field\n"},
-      {{"altitude", "--field=2", "--sea-level-pressure-field=4"}, "a 900 b\n", "a 900 b\t\n",
+      {{"altitude", "--field=2", "--sea-level-pressure-field=4"},
+       "a 900 b\n",
+       "a 900 b\t\n",
        "baroalt-cli: line 1: field 4 (sea-level pressure) is missing: the line has 3 fields\n"},
       // A header of several lines; the result's name in its unit.
-      {{"altitude", "--header=2", "--altitude-unit=ft"}, "x\ny\n900\n", "x\taltitude_ft\ny\taltitude_ft\n900\t3317\n",
+      {{"altitude", "--header=2", "--altitude-unit=ft"},
+       "x\ny\n900\n",
+       "x\taltitude_ft\ny\taltitude_ft\n900\t3317\n",
        ""},
-      {{"sea-level", "--altitude=0", "--header", "--pressure-unit=kPa"}, "p\n101.325\n",
-       "p\tsea_level_pressure_kPa\n101.325\t101.33\n", ""},
+      {{"sea-level", "--altitude=0", "--header", "--pressure-unit=kPa"},
+       "p\n101.325\n",
+       "p\tsea_level_pressure_kPa\n101.325\t101.33\n",
+       ""},
       // The delimiter may be any one character.
-      {{"pressure", "--delimiter=\xC2\xA7", "--field=2"}, "a\xC2\xA7" "1000\n", "a\xC2\xA7" "1000\xC2\xA7" "901.1\n", ""},
-      {{"pressure", "--delimiter=\xF4\x8F\xBF\xBF", "--field=2"}, "a\xF4\x8F\xBF\xBF" "1000\n",
-       "a\xF4\x8F\xBF\xBF" "1000\xF4\x8F\xBF\xBF" "901.1\n", ""},
+      {{"pressure", "--delimiter=\xC2\xA7", "--field=2"},
+       "a\xC2\xA7"
+       "1000\n",
+       "a\xC2\xA7"
+       "1000\xC2\xA7"
+       "901.1\n",
+       ""},
+      {{"pressure", "--delimiter=\xF4\x8F\xBF\xBF", "--field=2"},
+       "a\xF4\x8F\xBF\xBF"
+       "1000\n",
+       "a\xF4\x8F\xBF\xBF"
+       "1000\xF4\x8F\xBF\xBF"
+       "901.1\n",
+       ""},
       // NAN keeps its place, and the run fails.
-      {{"pressure", "--field=1", "--no-temperature"}, "50000\n", "50000\tNAN\n", "baroalt-cli: line 1: pow: DOMAIN error\n"},
+      {{"pressure", "--field=1", "--no-temperature"},
+       "50000\n",
+       "50000\tNAN\n",
+       "baroalt-cli: line 1: pow: DOMAIN error\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input));
@@ -201,28 +225,47 @@ TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
     const char* err;
   } cases[] = {
       {{"sea-level", "--altitude=520", "--field=2", "--temperature-field=3", "--delimiter=,"},
-       "\"2026-12-16 06:00\",\"954.2\",\"11.5\"\r\n", "\"2026-12-16 06:00\",\"954.2\",\"11.5\",1015.3\r\n", ""},
+       "\"2026-12-16 06:00\",\"954.2\",\"11.5\"\r\n",
+       "\"2026-12-16 06:00\",\"954.2\",\"11.5\",1015.3\r\n",
+       ""},
       {{"sea-level", "--altitude=520", "--field=3", "--temperature-field=4", "--delimiter=,"},
-       "\"Tokyo, JP\",\"a,b,,\",954.2,11.5\n", "\"Tokyo, JP\",\"a,b,,\",954.2,11.5,1015.3\n", ""},
+       "\"Tokyo, JP\",\"a,b,,\",954.2,11.5\n",
+       "\"Tokyo, JP\",\"a,b,,\",954.2,11.5,1015.3\n",
+       ""},
       // A message names the field's text: its content, each "" one quote.
-      {{"pressure", "--delimiter=;", "--field=2"}, "a;\"10\"\"00\";b\n", "a;\"10\"\"00\";b;\n",
+      {{"pressure", "--delimiter=;", "--field=2"},
+       "a;\"10\"\"00\";b\n",
+       "a;\"10\"\"00\";b;\n",
        "baroalt-cli: line 1: '10\"00' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--delimiter=,"}, "\"\",x\n", "\"\",x,\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--delimiter=,"},
+       "\"\",x\n",
+       "\"\",x,\n",
+       "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
       // Text after the closing quote, and a quote that never closes, also in a
       // field after the ones read: the line's columns cannot be told apart.
-      {{"pressure", "--delimiter=,"}, "\"1000\"m,x\n1000\n", "\"1000\"m,x,\n1000,901.1\n",
+      {{"pressure", "--delimiter=,"},
+       "\"1000\"m,x\n1000\n",
+       "\"1000\"m,x,\n1000,901.1\n",
        "baroalt-cli: line 1: field 1: text after its closing quote\n"},
-      {{"pressure", "--delimiter=,"}, "1000,\"Tokyo, JP\n", "1000,\"Tokyo, JP,\n",
+      {{"pressure", "--delimiter=,"},
+       "1000,\"Tokyo, JP\n",
+       "1000,\"Tokyo, JP,\n",
        "baroalt-cli: line 1: field 2: its quote does not close on the line\n"},
-      {{"pressure", "--delimiter=\xC2\xA7", "--field=2"}, "\"\xC2\xA7\"\xC2\xA7\"1000\"\xC2\xA7\"x\"y\n",
+      {{"pressure", "--delimiter=\xC2\xA7", "--field=2"},
+       "\"\xC2\xA7\"\xC2\xA7\"1000\"\xC2\xA7\"x\"y\n",
        "\"\xC2\xA7\"\xC2\xA7\"1000\"\xC2\xA7\"x\"y\xC2\xA7\n",
        "baroalt-cli: line 1: field 3: text after its closing quote\n"},
       // A quote inside a field that does not start with one is text.
       {{"pressure", "--delimiter=,", "--field=2"}, "5\" rain,1000\n", "5\" rain,1000,901.1\n", ""},
       // Runs of blanks split a line as they always did: quotes are no part of that.
-      {{"pressure", "--field=1"}, "\"1000\"\n", "\"1000\"\t\n", "baroalt-cli: line 1: '\"1000\"' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--field=1"},
+       "\"1000\"\n",
+       "\"1000\"\t\n",
+       "baroalt-cli: line 1: '\"1000\"' は浮動小数点数ではありません.\n"},
       // A result that would hold the delimiter is quoted, so the column stays one.
-      {{"pressure", "--delimiter=N", "--no-temperature"}, "50000\n", "50000N\"NAN\"\n",
+      {{"pressure", "--delimiter=N", "--no-temperature"},
+       "50000\n",
+       "50000N\"NAN\"\n",
        "baroalt-cli: line 1: pow: DOMAIN error\n"},
       {{"pressure", "--delimiter=_", "--header"}, "alt\n1000\n", "alt_\"pressure_hPa\"\n1000_901.1\n", ""},
   };
@@ -241,7 +284,8 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
     std::vector<const char*> words;
     const char* err;
   } cases[] = {
-      {{"sea-level", "--altitude=520m", "--field=2", "--delimiter=,"}, "--altitude: '520m' は浮動小数点数ではありません."},
+      {{"sea-level", "--altitude=520m", "--field=2", "--delimiter=,"},
+       "--altitude: '520m' は浮動小数点数ではありません."},
       {{"pressure", "--batch", "--temperature=abc"}, "--temperature: 'abc' は浮動小数点数ではありません."},
       {{"altitude", "--sea-level-pressure=1O13"}, "--sea-level-pressure: '1O13' は浮動小数点数ではありません."},
       {{"pressure", "1000", "-", "3000", "--temperature=abc"}, "--temperature: 'abc' は浮動小数点数ではありません."},
@@ -249,7 +293,8 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
       {{"pressure", "--batch", "--sea-level-pressure=1e308", "--pressure-unit=Pa"}, ""},
       {{"pressure", "--batch", "--sea-level-pressure=1e308", "--pressure-unit=kPa"},
        "--sea-level-pressure: 浮動小数点数のオーバーフロー."},
-      {{"sea-level", "--altitude=20000", "--batch"}, "--altitude: 海抜 '20000' m は -10000 m から 10000 m の範囲外です."},
+      {{"sea-level", "--altitude=20000", "--batch"},
+       "--altitude: 海抜 '20000' m は -10000 m から 10000 m の範囲外です."},
       {{"sea-level", "--altitude=40000", "--altitude-unit=ft", "--field=1"},
        "--altitude: 海抜 '40000' ft は -32808.4 ft から 32808.4 ft の範囲外です."},
       // Read whatever the box says, as the window reads the field.
@@ -300,8 +345,7 @@ TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
   // A comment, a blank line, missing values and a line cut short, among good
   // lines: each bad one keeps its place; the mode decides messages, status
   // and whether the run goes on.
-  const std::string fields =
-      "time,p,T\n06:00,954.2,11.5\n# note\n07:00,,\n\n08:00,953.8,10.5\n";
+  const std::string fields = "time,p,T\n06:00,954.2,11.5\n# note\n07:00,,\n\n08:00,953.8,10.5\n";
   const std::string batch = "1000\n# note\n\nNA\n3000\n";
   const std::string fieldsOut =
       "time,p,T,sea_level_pressure_hPa\n06:00,954.2,11.5,1015.3\n# note,\n07:00,,,\n,\n08:00,953.8,10.5,1015.1\n";
@@ -325,9 +369,9 @@ TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
        fieldsErr.substr(0, fieldsErr.find('\n') + 1), "901.1\n\n", batchErr.substr(0, batchErr.find('\n') + 1)},
   };
   for (const auto& c : cases) {
-    const Outcome field = Companion({"sea-level", "--altitude=520", "--field=2", "--temperature-field=3",
-                                     "--delimiter=,", "--header", c.mode},
-                                    fields);
+    const Outcome field = Companion(
+        {"sea-level", "--altitude=520", "--field=2", "--temperature-field=3", "--delimiter=,", "--header", c.mode},
+        fields);
     EXPECT_EQ(field.out, c.fieldsOut) << c.mode;
     EXPECT_EQ(field.err, c.fieldsErr) << c.mode;
     EXPECT_EQ(field.status, c.status) << c.mode;
@@ -345,7 +389,8 @@ TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
   const Outcome nanAbort = Companion({"pressure", "--no-temperature", "--invalid=abort"}, "50000\n1000\n");
   EXPECT_EQ(nanAbort.out, "NAN\n");
   EXPECT_EQ(nanAbort.status, 1);
-  const Outcome quotes = Companion({"pressure", "--delimiter=,", "--invalid=warn"}, "\"1000\n" + std::string(2 << 20, '1') + "\n");
+  const Outcome quotes =
+      Companion({"pressure", "--delimiter=,", "--invalid=warn"}, "\"1000\n" + std::string(2 << 20, '1') + "\n");
   EXPECT_EQ(quotes.out, "\"1000,\n,\n");
   EXPECT_EQ(quotes.err,
             "baroalt-cli: line 1: field 1: its quote does not close on the line\n"
@@ -399,24 +444,33 @@ TEST(FieldMode, BadUsage) {
     const char* separator;
     const char* message;
   } cases[] = {
-      {{"sea-level", "--altitude=520", "--delimiter=,"}, ",",
+      {{"sea-level", "--altitude=520", "--delimiter=,"},
+       ",",
        "the delimiter ',' is the locale's decimal separator: it would cut numbers in two"},
-      {{"pressure", "--delimiter=."}, ".", "the delimiter '.' is the locale's decimal separator: it would cut numbers in two"},
+      {{"pressure", "--delimiter=."},
+       ".",
+       "the delimiter '.' is the locale's decimal separator: it would cut numbers in two"},
       {{"pressure", "--field=0"}, ".", "invalid argument '0' for '--field' (a field number: 1, 2, ...)"},
-      {{"pressure", "--temperature-field=x"}, ".", "invalid argument 'x' for '--temperature-field' (a field number: 1, 2, ...)"},
+      {{"pressure", "--temperature-field=x"},
+       ".",
+       "invalid argument 'x' for '--temperature-field' (a field number: 1, 2, ...)"},
       {{"pressure", "--header=-1"}, ".", "invalid argument '-1' for '--header' (a number of lines: 1, 2, ...)"},
       {{"pressure", "--delimiter=ab"}, ".", "invalid argument 'ab' for '--delimiter' (one character)"},
       {{"pressure", "--delimiter="}, ".", "invalid argument '' for '--delimiter' (one character)"},
       // One character as the core reads the decimal separator: no overlong form,
       // surrogate, code point beyond U+10FFFF, F5 to FF lead or lone continuation byte.
       {{"pressure", "--delimiter=\xC0\xAC"}, ".", "invalid argument '\\xc0\\xac' for '--delimiter' (one character)"},
-      {{"pressure", "--delimiter=\xE0\x80\xAC"}, ".",
+      {{"pressure", "--delimiter=\xE0\x80\xAC"},
+       ".",
        "invalid argument '\\xe0\\x80\\xac' for '--delimiter' (one character)"},
-      {{"pressure", "--delimiter=\xED\xA0\x80"}, ".",
+      {{"pressure", "--delimiter=\xED\xA0\x80"},
+       ".",
        "invalid argument '\\xed\\xa0\\x80' for '--delimiter' (one character)"},
-      {{"pressure", "--delimiter=\xF4\x90\x80\x80"}, ".",
+      {{"pressure", "--delimiter=\xF4\x90\x80\x80"},
+       ".",
        "invalid argument '\\xf4\\x90\\x80\\x80' for '--delimiter' (one character)"},
-      {{"pressure", "--delimiter=\xF7\xBF\xBF\xBF"}, ".",
+      {{"pressure", "--delimiter=\xF7\xBF\xBF\xBF"},
+       ".",
        "invalid argument '\\xf7\\xbf\\xbf\\xbf' for '--delimiter' (one character)"},
       {{"pressure", "--delimiter=\x80"}, ".", "invalid argument '\\x80' for '--delimiter' (one character)"},
       {{"pressure", "--field=2", "1000"}, ".", "field mode (--field) cannot be used with TEXT operands"},
@@ -435,19 +489,23 @@ TEST(FieldMode, BadUsage) {
       {{"pressure", "--delimiter=E"}, ".", "the delimiter 'E' can be part of a number: it would cut numbers in two"},
       {{"pressure", "--delimiter=."}, ",", "the delimiter '.' can be part of a number: it would cut numbers in two"},
       // "--header N" is --header, then a TEXT operand.
-      {{"pressure", "--header", "1"}, ".",
+      {{"pressure", "--header", "1"},
+       ".",
        "'--header 1': --header takes its number as --header=1; field mode takes no TEXT operands"},
-      {{"pressure", "--batch", "--invalid=skip"}, ".", "invalid argument 'skip' for '--invalid' (fail, warn, ignore, abort)"},
+      {{"pressure", "--batch", "--invalid=skip"},
+       ".",
+       "invalid argument 'skip' for '--invalid' (fail, warn, ignore, abort)"},
       {{"pressure", "--header", "-"}, ".", "field mode (--field) cannot be used with TEXT operands"},
-      {{"pressure", "--field=2", "--header", "2"}, ".",
+      {{"pressure", "--field=2", "--header", "2"},
+       ".",
        "'--header 2': --header takes its number as --header=2; field mode takes no TEXT operands"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, "1000\n", c.separator);
     EXPECT_EQ(outcome.status, 2) << c.message;
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.message +
-                               "\nTry 'baroalt-cli --help' for more information.\n");
+    EXPECT_EQ(outcome.err,
+              std::string("baroalt-cli: ") + c.message + "\nTry 'baroalt-cli --help' for more information.\n");
   }
   // The help names the options of the command and the header's name in the units chosen.
   const std::string help = Companion({"sea-level", "--help", "--pressure-unit=inHg"}).out;

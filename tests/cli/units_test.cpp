@@ -229,8 +229,8 @@ TEST(SeaLevel, WorksAsTheOtherCommands) {
   EXPECT_EQ(Companion({"sea-level", "--pressure=954,2", "--altitude=520"}, std::nullopt, ",").out, "1014,5\n");
 
   const Outcome explained = Companion({"sea-level", "1000", "--altitude=1000", "--explain"});
-  const std::string quotient = harness::InThisLongDouble(
-      "1124.3986319525099514", "1124.3986319525099513777026892282872", "1124.39863195251");
+  const std::string quotient =
+      harness::InThisLongDouble("1124.3986319525099514", "1124.3986319525099513777026892282872", "1124.39863195251");
   EXPECT_EQ(explained.out,
             "1124.4\n"
             "  Pressure 1000\n"
@@ -240,9 +240,11 @@ TEST(SeaLevel, WorksAsTheOtherCommands) {
             "  base 0.9779399287290005\n"
             "  exponent 5.256115470371323\n"
             "  power 0.8893642980190285\n"
-            "  quotient " + quotient + "\n"
-            "  result 1124.39863195251\n"
-            "  shown 1124.4\n");
+            "  quotient " +
+                quotient +
+                "\n"
+                "  result 1124.39863195251\n"
+                "  shown 1124.4\n");
   const Outcome inHg = Companion({"sea-level", "29.92", "--altitude=1000", "--pressure-unit=inHg", "--explain"});
   EXPECT_NE(inHg.out.find("  result 1139.2"), std::string::npos);
   EXPECT_NE(inHg.out.find("\n  inHg 33.64"), std::string::npos);
@@ -256,7 +258,8 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
   } cases[] = {
       {{"sea-level", "0", "--altitude=100"}, "気圧 '0' hPa は 0 以下です."},
       {{"sea-level", "-0", "--altitude=100", "--pressure-unit=inHg"}, "気圧 '-0' inHg は 0 以下です."},
-      {{"sea-level", "--pressure=1000", "--altitude=10000.5"}, "海抜 '10000.5' m は -10000 m から 10000 m の範囲外です."},
+      {{"sea-level", "--pressure=1000", "--altitude=10000.5"},
+       "海抜 '10000.5' m は -10000 m から 10000 m の範囲外です."},
       {{"sea-level", "--pressure=1000", "--altitude=-32808.5", "--altitude-unit=ft"},
        "海抜 '-32808.5' ft は -32808.4 ft から 32808.4 ft の範囲外です."},
       {{"altitude", "200", "--pressure-unit=inHg", "--altitude-unit=ft"},
@@ -271,7 +274,8 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
        "'x' は浮動小数点数ではありません."},
       {{"sea-level", "29,92", "--altitude=1", "--pressure-unit=inHg"}, "'29,92' は浮動小数点数ではありません."},
       // Beyond the double range after the conversion, typed or computed.
-      {{"pressure", "--altitude=0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"}, "浮動小数点数のオーバーフロー."},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"},
+       "浮動小数点数のオーバーフロー."},
       {{"pressure", "-10000", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa", "--no-temperature"},
        "浮動小数点数のオーバーフロー."},
       {{"pressure", "0", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa"}, ""},
@@ -302,7 +306,8 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
       {{"altitude", "--altitude-unit=yd", "--altitude-unit=ft"}, "invalid argument 'yd' for '--altitude-unit' (m, ft)"},
       {{"sea-level", "--altitude=0", "--temperature-unit="}, "invalid argument '' for '--temperature-unit' (C, F, K)"},
       {{"sea-level", "1000"}, "missing option '--altitude' (the station's altitude)"},
-      {{"sea-level", "--altitude=0", "--sea-level-pressure=1000"}, "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},
+      {{"sea-level", "--altitude=0", "--sea-level-pressure=1000"},
+       "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},
       {{"sea-level", "--altitude"}, "option '--altitude' requires an argument"},
       {{"sea-level", "--altitude=0", "--pressure=1", "2"}, "--pressure cannot be used with TEXT operands"},
       {{"pressure", "--pressure-unit"}, "option '--pressure-unit' requires an argument"},

@@ -99,7 +99,7 @@ Result Compute(Window& window, Field field, const std::string& text, Computation
   outcome.reports = window.reports;
   const CalculationState& s = window.state;
   for (std::size_t i = 0; const double value : {s.Pressure, s.Altitude, s.Temperature, s.Gravity, s.SeaLevelTemp,
-                                                 s.LapseRate, s.SeaLevelPressure, s.GasConstant}) {
+                                                s.LapseRate, s.SeaLevelPressure, s.GasConstant}) {
     outcome.state[i++] = std::bit_cast<std::uint64_t>(value);
   }
   outcome.flags = std::fetestexcept(kFaultFlags);
@@ -164,9 +164,7 @@ std::string Digits17(double value) {
   return text;
 }
 
-std::string OneDecimal(long tenths) {
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
+std::string OneDecimal(long tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
 
 // Temperatures where nothing can go wrong, where the model faults (T0 at or
 // across 0 inside the interval), and where it is so flat that a residual of
@@ -175,11 +173,10 @@ std::string OneDecimal(long tenths) {
 const std::vector<Options>& OptionSets() {
   static const std::vector<Options> sets = [] {
     const std::vector<const char*> temperatures = {
-        nullptr, "15",   "-40",  "35",   "-200", "-208.15", "-250", "-273.15", "-300", "-338.15", "-400",
-        "1e6",   "1e9",  "-1e9", "1e13", "1e14", "1e15",    "1e16", "1e17",    "1e18", "x",       "1e999"};
-    const std::vector<const char*> seaLevelPressures = {nullptr, "1013.25", "1",        "0",     "1e-300",
-                                                        "5e-324", "1e300",  "1.7e308", "1e308", "-1013.25",
-                                                        "x",      "1e999"};
+        nullptr, "15",  "-40",  "35",   "-200", "-208.15", "-250", "-273.15", "-300", "-338.15", "-400",
+        "1e6",   "1e9", "-1e9", "1e13", "1e14", "1e15",    "1e16", "1e17",    "1e18", "x",       "1e999"};
+    const std::vector<const char*> seaLevelPressures = {nullptr, "1013.25", "1",     "0",        "1e-300", "5e-324",
+                                                        "1e300", "1.7e308", "1e308", "-1013.25", "x",      "1e999"};
     std::vector<Options> all;
     for (const char* temperature : temperatures) {
       for (const char* seaLevel : seaLevelPressures) all.push_back({temperature, seaLevel});
@@ -328,8 +325,8 @@ TEST(CalcAltitude, AgreesWhereTheResidualIsZeroOrNotANumber) {
 // cell's two ends and at most its odd end or a step aside, against the full
 // bisection's 20.
 TEST(CalcAltitude, ANormalSolveTakesFourToSixEvaluations) {
-  for (const Options& options : std::vector<Options>{{nullptr, nullptr}, {"15", nullptr}, {"-40", "1030"},
-                                                     {"35", "990.5"}}) {
+  for (const Options& options :
+       std::vector<Options>{{nullptr, nullptr}, {"15", nullptr}, {"-40", "1030"}, {"35", "990.5"}}) {
     SCOPED_TRACE(Describe(options));
     Window window(options);
     for (long tenths = 3000; tenths <= 10600; tenths += 37) {
@@ -353,12 +350,12 @@ TEST(CalcAltitude, TheShortcutStopsWhereItsProofDoes) {
     const char* pressure;
     bool shortcut;
   } cases[] = {
-      {"999999726.85", "1013.2499", true},           // 1e9 K
-      {"999999726.8500001", "1013.2499", false},     // just above
-      {"-1000000273.15", "1013.2501", true},         // -1e9 K
-      {"-1000000273.1500001", "1013.2501", false},   // just below
-      {"-208", "500", true},                         // 65.15 K
-      {"-338.3", "500", true},                       // -65.15 K
+      {"999999726.85", "1013.2499", true},          // 1e9 K
+      {"999999726.8500001", "1013.2499", false},    // just above
+      {"-1000000273.15", "1013.2501", true},        // -1e9 K
+      {"-1000000273.1500001", "1013.2501", false},  // just below
+      {"-208", "500", true},                        // 65.15 K
+      {"-338.3", "500", true},                      // -65.15 K
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.temperature << " °C, " << c.pressure << " hPa");
@@ -385,13 +382,10 @@ TEST(EstimatedCell, OnlyWhereTheSignTestTurnsOnce) {
     double pressure;
     bool cell;
   } cases[] = {
-      {999999726.85, 1013.2499, true},            // 1e9 K
-      {999999726.8500001, 1013.2499, false},
-      {-1000000273.15, 1013.2501, true},          // -1e9 K
-      {-1000000273.1500001, 1013.2501, false},
-      {-208.14999999999998, 500.0, false},        // 65 K
-      {-208.14999999999995, 500.0, true},
-      {-338.15, 500.0, false},                    // -65 K
+      {999999726.85, 1013.2499, true},                                               // 1e9 K
+      {999999726.8500001, 1013.2499, false},   {-1000000273.15, 1013.2501, true},    // -1e9 K
+      {-1000000273.1500001, 1013.2501, false}, {-208.14999999999998, 500.0, false},  // 65 K
+      {-208.14999999999995, 500.0, true},      {-338.15, 500.0, false},              // -65 K
       {-338.15000000000003, 500.0, true},
   };
   for (const auto& c : cases) {
@@ -416,9 +410,8 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
     int estimate;
     std::optional<int> odd;  // the grid point found, or nothing
   } cases[] = {
-      {false, 1000, 1001}, {false, 998, 1001}, {false, 1002, 1001},
-      {false, 997, std::nullopt}, {false, 1003, std::nullopt},
-      {true, 999, std::nullopt},
+      {false, 1000, 1001},        {false, 998, 1001},          {false, 1002, 1001},
+      {false, 997, std::nullopt}, {false, 1003, std::nullopt}, {true, 999, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "estimate " << c.estimate << (c.turnsTwice ? ", turns twice" : ""));

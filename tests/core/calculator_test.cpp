@@ -44,14 +44,11 @@ TEST(CalcPressure, StandardAtmosphereTable) {
     const char* seaLevel;  // null: box unchecked
     const char* shown;
   } cases[] = {
-      {"0", true, nullptr, "1013.3"},      {"0", false, nullptr, "1013.3"},
-      {"1000", true, nullptr, "901.1"},    {"1000", false, nullptr, "898.7"},
-      {"3000", true, nullptr, "718.2"},    {"3000", false, nullptr, "701.1"},
-      {"-500", true, nullptr, "1075.5"},   {"-500", false, nullptr, "1074.8"},
-      {"10000", true, nullptr, "347.8"},   {"10000", false, nullptr, "264.3"},
-      {"0", true, "1000", "1000.0"},       {"1000", true, "1000", "889.4"},
-      {"3000", true, "1000", "708.8"},     {"1000", false, "1000", "887.0"},
-      {"0", true, "1013.3", "1013.3"},
+      {"0", true, nullptr, "1013.3"},     {"0", false, nullptr, "1013.3"},    {"1000", true, nullptr, "901.1"},
+      {"1000", false, nullptr, "898.7"},  {"3000", true, nullptr, "718.2"},   {"3000", false, nullptr, "701.1"},
+      {"-500", true, nullptr, "1075.5"},  {"-500", false, nullptr, "1074.8"}, {"10000", true, nullptr, "347.8"},
+      {"10000", false, nullptr, "264.3"}, {"0", true, "1000", "1000.0"},      {"1000", true, "1000", "889.4"},
+      {"3000", true, "1000", "708.8"},    {"1000", false, "1000", "887.0"},   {"0", true, "1013.3", "1013.3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.altitude << " m, temperature " << c.temperatureGiven << ", sea level "
@@ -158,8 +155,10 @@ TEST(Compute, AZeroBaseGivesAZeroPressureWithoutAReport) {
 
 TEST(Compute, ReportsTheFirstUnreadableFieldInReadingOrder) {
   Rig rig;
-  for (const auto& [field, text] : {std::pair{Field::Altitude, "a"}, {Field::Temperature, "t"},
-                                    {Field::Pressure, "p"}, {Field::SeaLevelPressure, "s"}}) {
+  for (const auto& [field, text] : {std::pair{Field::Altitude, "a"},
+                                    {Field::Temperature, "t"},
+                                    {Field::Pressure, "p"},
+                                    {Field::SeaLevelPressure, "s"}}) {
     rig.fields[field] = text;
   }
   rig.fields.seaLevelPressureGiven = true;
@@ -195,8 +194,8 @@ TEST(Compute, AFaultNamesTheFieldItIsAbout) {
       {Direction::ToPressure, Field::Altitude, "1e400", Field::Altitude},  // the store overflows
       {Direction::ToPressure, Field::SeaLevelPressure, "1e400", Field::SeaLevelPressure},
       {Direction::ToAltitude, Field::SeaLevelPressure, "", Field::SeaLevelPressure},
-      {Direction::ToAltitude, Field::Pressure, "5000", Field::Pressure},  // no altitude in range
-      {Direction::ToPressure, Field::Temperature, "-273.15", std::nullopt},  // 0/0 while computing
+      {Direction::ToAltitude, Field::Pressure, "5000", Field::Pressure},       // no altitude in range
+      {Direction::ToPressure, Field::Temperature, "-273.15", std::nullopt},    // 0/0 while computing
       {Direction::ToPressure, Field::Temperature, "1.797e308", std::nullopt},  // the derived temperature overflows
   };
   for (const auto& c : cases) {
@@ -217,15 +216,29 @@ TEST(CalcAltitude, StandardAtmosphereTable) {
     bool temperatureGiven;
     std::optional<double> shown;  // empty: out of range
   } cases[] = {
-      {"900", false, 988},   {"900", true, 1011},   {"700", false, 3012}, {"700", true, 3232},
-      {"500", false, 5574},  {"500", true, 6376},   {"300", false, 9164}, {"300", true, std::nullopt},
-      {"5000", false, std::nullopt}, {"5000", true, std::nullopt}, {"0", false, std::nullopt},
-      {"0", true, std::nullopt},     {"-5", false, std::nullopt},  {"-5", true, std::nullopt},
+      {"900", false, 988},
+      {"900", true, 1011},
+      {"700", false, 3012},
+      {"700", true, 3232},
+      {"500", false, 5574},
+      {"500", true, 6376},
+      {"300", false, 9164},
+      {"300", true, std::nullopt},
+      {"5000", false, std::nullopt},
+      {"5000", true, std::nullopt},
+      {"0", false, std::nullopt},
+      {"0", true, std::nullopt},
+      {"-5", false, std::nullopt},
+      {"-5", true, std::nullopt},
       // Just inside and just outside the ends of the solver's range.
-      {"264.3466", false, 9999.9}, {"264.3464", false, std::nullopt},
-      {"2951.5145", false, -9999.9}, {"2951.5147", false, std::nullopt},
-      {"347.8471", true, 9999.9},  {"347.8469", true, std::nullopt},
-      {"3883.8250", true, -9999.9}, {"3883.8251", true, std::nullopt},
+      {"264.3466", false, 9999.9},
+      {"264.3464", false, std::nullopt},
+      {"2951.5145", false, -9999.9},
+      {"2951.5147", false, std::nullopt},
+      {"347.8471", true, 9999.9},
+      {"347.8469", true, std::nullopt},
+      {"3883.8250", true, -9999.9},
+      {"3883.8251", true, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pressure << " hPa, temperature " << c.temperatureGiven);

@@ -70,7 +70,7 @@ TEST(FormatResult, RoundsHalfAwayFromZeroOnTheExactDouble) {
 TEST(FormatResult, ShowsEverySolverResultRoundedToTheMetre) {
   int ties = 0;
   for (long long k = 0; k <= (1 << 18); ++k) {
-    const long long numerator = -10000LL * 8192 + 625 * k;  // over 8192
+    const long long numerator = -10000LL * 8192 + 625 * k;         // over 8192
     const double value = static_cast<double>(numerator) / 8192.0;  // exact
     const long long magnitude = numerator < 0 ? -numerator : numerator;
     const long long whole = (2 * magnitude + 8192) / (2 * 8192);
@@ -98,7 +98,8 @@ TEST(EighteenDigits, AgreesWithTheLibrary) {
   for (int round = 0; round < 300000; ++round) {
     // Any positive finite double, then one from 0.01 to 1E19.
     expectAgreement(std::bit_cast<double>(random() % 0x7FF0000000000000ULL));
-    expectAgreement(std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), static_cast<int>(random() % 71) - 7));
+    expectAgreement(
+        std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), static_cast<int>(random() % 71) - 7));
     // n / 2^k with 19 significant digits: 1 + 2^-18 is 1.000003814697265625.
     expectAgreement(std::ldexp(static_cast<double>((random() >> 11) | 1), -static_cast<int>(random() % 57)));
   }

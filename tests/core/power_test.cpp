@@ -36,7 +36,7 @@ TEST(Power, ReportsAndReturnsAsTheRuntimeDoes) {
       {1e300, 5.256115470371323, "pow: OVERFLOW error", inf},
       {2.0, 1024.0, "pow: OVERFLOW error", inf},
       {2.0, 1023.999, "pow: OVERFLOW error", inf},  // finite, but past the limit on exponent * ln(base)
-      {4.0, 511.5, "", 0x1p1023},  // near the end, inside the limits, and exact
+      {4.0, 511.5, "", 0x1p1023},                   // near the end, inside the limits, and exact
       {1e-300, 5.256115470371323, "", 0.0},
       {2.0, -1023.0, "", std::ldexp(1.0, -1023)},  // subnormal, inside the limits
       {inf, 5.256115470371323, "pow: OVERFLOW error", inf},
@@ -54,8 +54,8 @@ TEST(Power, ReportsAndReturnsAsTheRuntimeDoes) {
     } else {
       EXPECT_EQ(value, c.value);
     }
-    EXPECT_EQ(recorder.reports, std::string(c.report).empty() ? std::vector<std::string>{}
-                                                                : std::vector<std::string>{c.report});
+    EXPECT_EQ(recorder.reports,
+              std::string(c.report).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report});
     // Nothing left behind that the model would take for its own fault.
     EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
   }

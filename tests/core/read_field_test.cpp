@@ -63,30 +63,20 @@ void ExpectAccepted(const Accepted& c, const DecimalSeparator& separator) {
 
 TEST(ReadField, AcceptsTheGrammarWithPoint) {
   const Accepted cases[] = {
-      {"12.5", 12.5L},
-      {"  12.5  ", 12.5L},
-      {"+7", 7.0L},
-      {"-7", -7.0L},
-      {"1e", 1.0L},
-      {"1e+", 1.0L},
-      {"1e-", 1.0L},
-      {"1e3", 1000.0L},
+      {"12.5", 12.5L},       {"  12.5  ", 12.5L},
+      {"+7", 7.0L},          {"-7", -7.0L},
+      {"1e", 1.0L},          {"1e+", 1.0L},
+      {"1e-", 1.0L},         {"1e3", 1000.0L},
       {"1E-2", 0.01},  // the double nearest to 0.01, not the extended one
-      {"0.1", 0.1},
-      {".", 0.0L},
-      {"-.", -0.0L},
-      {".e3", 0.0L},  // the separator alone counts as the number
-      {"-0", -0.0L},
-      {"-0.000e12", -0.0L},
-      {".5", 0.5L},
-      {"5.", 5.0L},
-      {"1e00004", 1e4L},    // leading zeros in the exponent cost nothing
-      {"0e4999", 0.0L},     // zero times any power is zero
-      {"1e-400", 0.0L},     // below the smallest double: zero, silently
-      {"-1e-400", -0.0L},
-      {"4.9e-324", 4.9e-324},
-      {"1013.25", 1013.25L},
-      {"1.7976931348623158e308", 1.7976931348623157e308},  // rounds down to the largest double
+      {"0.1", 0.1},          {".", 0.0L},
+      {"-.", -0.0L},         {".e3", 0.0L},  // the separator alone counts as the number
+      {"-0", -0.0L},         {"-0.000e12", -0.0L},
+      {".5", 0.5L},          {"5.", 5.0L},
+      {"1e00004", 1e4L},  // leading zeros in the exponent cost nothing
+      {"0e4999", 0.0L},   // zero times any power is zero
+      {"1e-400", 0.0L},   // below the smallest double: zero, silently
+      {"-1e-400", -0.0L},    {"4.9e-324", 4.9e-324},
+      {"1013.25", 1013.25L}, {"1.7976931348623158e308", 1.7976931348623157e308},  // rounds down to the largest double
   };
   for (const auto& c : cases) ExpectAccepted(c, kPoint);
 }
@@ -122,8 +112,13 @@ TEST(ReadField, ReadsTheNearestDouble) {
 // whose store overflows; from the limit on it is not a number.
 TEST(ReadField, BeyondDoubleTheExtendedLimitDecides) {
   const std::string overflowing[] = {
-      "1e400", "-1.18e4932", "1.7976931348623159e308", "11.8e4931", "0.000118e4936",
-      "1.18973149535723176505e4932", "-1.18973149535723176505351158982948866796625400e4932",
+      "1e400",
+      "-1.18e4932",
+      "1.7976931348623159e308",
+      "11.8e4931",
+      "0.000118e4936",
+      "1.18973149535723176505e4932",
+      "-1.18973149535723176505351158982948866796625400e4932",
       "1.18973149535723176505351158982948866796625400469e4932",
   };
   for (const auto& text : overflowing) {
@@ -133,21 +128,54 @@ TEST(ReadField, BeyondDoubleTheExtendedLimitDecides) {
     EXPECT_TRUE(StoreOverflows(*read)) << text;
   }
   EXPECT_EQ(RaisedFaults(), 0);
-  for (const std::string text : {"1.2e4932", "11.9e4931", "1.1897314953572317650536e4932",
-                                 "1.189731495357231765053511589829488667966254004696e4932", "-1e4933",
-                                 "0.00012e4936"}) {
+  for (const std::string text :
+       {"1.2e4932", "11.9e4931", "1.1897314953572317650536e4932",
+        "1.189731495357231765053511589829488667966254004696e4932", "-1e4933", "0.00012e4936"}) {
     ExpectRejected(text, kPoint);
   }
 }
 
 TEST(ReadField, RejectsEverythingElse) {
   const std::string cases[] = {
-      "", " ", "   ", "-", "+", "- 7", "+-7", "--7", "\t12.5", "12.5\t", "12.5\n", "\n", "1,000", "1.2.3",
-      "1 e3", "1e 3", "e3", "-e3", "INF", "inf", "NAN", "nan", "0x10", "１２", "\xE3\x80\x80" "12",  // full-width space
-      "1e5000",       // the fifth exponent digit is left over
-      "1e-9999", "1e0005000",
-      "1e4999",       // beyond the extended range
-      "1.2e4932", "1e3.5", "1.5 x", "7 7", "1e3e3", "%s%n%1", "1\0"s "2", "\0"s,
+      "",
+      " ",
+      "   ",
+      "-",
+      "+",
+      "- 7",
+      "+-7",
+      "--7",
+      "\t12.5",
+      "12.5\t",
+      "12.5\n",
+      "\n",
+      "1,000",
+      "1.2.3",
+      "1 e3",
+      "1e 3",
+      "e3",
+      "-e3",
+      "INF",
+      "inf",
+      "NAN",
+      "nan",
+      "0x10",
+      "１２",
+      "\xE3\x80\x80"
+      "12",      // full-width space
+      "1e5000",  // the fifth exponent digit is left over
+      "1e-9999",
+      "1e0005000",
+      "1e4999",  // beyond the extended range
+      "1.2e4932",
+      "1e3.5",
+      "1.5 x",
+      "7 7",
+      "1e3e3",
+      "%s%n%1",
+      "1\0"s
+      "2",
+      "\0"s,
   };
   for (const auto& text : cases) ExpectRejected(text, kPoint);
 }
@@ -160,7 +188,11 @@ TEST(ReadField, FollowsTheSeparatorItIsGiven) {
   for (const std::string text : {"1.5", "1013.3", "1,5,", "1.000,5"}) ExpectRejected(text, kComma);
 
   ExpectAccepted({"1٫5", 1.5L}, kArabic);
-  for (const std::string text : {"1.5", "1,5", "1\xD9" "5", "1\xD9"}) ExpectRejected(text, kArabic);
+  for (const std::string text : {"1.5", "1,5",
+                                 "1\xD9"
+                                 "5",
+                                 "1\xD9"})
+    ExpectRejected(text, kArabic);
 }
 
 TEST(DecimalSeparator, TakesOneCharacterElsePoint) {
@@ -177,7 +209,7 @@ TEST(ReadField, HugeTexts) {
   ExpectAccepted({("1." + zeros).c_str(), 1.0L}, kPoint);
   ExpectAccepted({("0." + zeros + "1").c_str(), 0.0L}, kPoint);
   ExpectAccepted({("0.3" + std::string(100000, '3')).c_str(), 1.0 / 3.0}, kPoint);
-  ExpectRejected("1" + zeros, kPoint);            // 1e100000: beyond extended
+  ExpectRejected("1" + zeros, kPoint);  // 1e100000: beyond extended
   ExpectRejected(std::string(100000, '9'), kPoint);
   ExpectRejected(std::string(100000, ' ') + "x", kPoint);
   // The message carries the whole text, however long.

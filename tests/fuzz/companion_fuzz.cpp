@@ -81,7 +81,8 @@ void CheckSplit(std::string_view line, std::string_view delimiter, std::size_t m
   if (!delimiter.empty() && fields.size() < most && quotes.field == 0) {
     // All of the line: the fields joined by the delimiter give it back.
     std::string joined;
-    for (std::size_t i = 0; i < fields.size(); ++i) joined += (i ? std::string(delimiter) : "") + std::string(fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      joined += (i ? std::string(delimiter) : "") + std::string(fields[i]);
     Require(joined == line);
   }
 }
@@ -220,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The reader, the splitting and the escaping on their own.
   CheckLines(input);
   for (const std::string_view delimiter : {"", ",", "\t", ";;", "\xC2\xA7"}) {
-    for (const std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) CheckSplit(input, delimiter, most);
+    for (const std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{1000}})
+      CheckSplit(input, delimiter, most);
   }
   std::string escaped;
   cli::AppendEscaped(escaped, input);

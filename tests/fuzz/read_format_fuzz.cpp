@@ -21,8 +21,7 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace baroalt;
   if (size == 0) return 0;
-  static const DecimalSeparator separators[] = {DecimalSeparator("."), DecimalSeparator(","),
-                                                DecimalSeparator("٫")};
+  static const DecimalSeparator separators[] = {DecimalSeparator("."), DecimalSeparator(","), DecimalSeparator("٫")};
   const DecimalSeparator& separator = separators[data[0] % 3];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const Outcome<long double> read = ReadField(text, separator);

@@ -49,12 +49,12 @@ struct Box {
   QString shown;   // the text as the box displays it
   QString copied;  // what Ctrl+C in the box put on the clipboard
   bool withinScreen;
-  bool dependent;     // transient for the window that was active
-  bool scrolls;       // its text is longer than the view
-  bool keysScroll;    // PageDown, Ctrl+End, PageUp and Ctrl+Home move through the text
-  double okRing;      // the focused OK button's edge against the box's face (weakest side)
+  bool dependent;   // transient for the window that was active
+  bool scrolls;     // its text is longer than the view
+  bool keysScroll;  // PageDown, Ctrl+End, PageUp and Ctrl+Home move through the text
+  double okRing;    // the focused OK button's edge against the box's face (weakest side)
   QColor okRingColour;
-  QString description;  // what a screen reader reads as the box's text
+  QString description;   // what a screen reader reads as the box's text
   bool closedOnRelease;  // the close key's press and a stray release left it open; its release closed it
   QString alertText;     // the box's own text as a screen reader reads it, if it has one
 };
@@ -68,9 +68,9 @@ QPushButton* Button1() { return Form1->findChild<QPushButton*>("Button1"); }
 
 // A number text with the separator in use, written here with ".".
 QString Num(const char* text) {
-  return QString::fromUtf8(text).replace(QLatin1Char('.'),
-                                         QString::fromUtf8(Application->DecimalSeparator().View().data(),
-                                                           static_cast<int>(Application->DecimalSeparator().View().size())));
+  return QString::fromUtf8(text).replace(
+      QLatin1Char('.'), QString::fromUtf8(Application->DecimalSeparator().View().data(),
+                                          static_cast<int>(Application->DecimalSeparator().View().size())));
 }
 
 QStringList Texts() {
@@ -241,7 +241,7 @@ class TForm1Test : public QObject {
   QTimer watcher_;
   Qt::Key closeKey_ = Qt::Key_Return;
   int unfocusedTicks_ = 0;
-  QString boxShot_;  // where to save the next box's picture, if anywhere
+  QString boxShot_;                   // where to save the next box's picture, if anywhere
   QWidget* shotBehindBox_ = nullptr;  // a control to picture while the next box shows
   QImage behindBox_;
   bool behindBoxInactive_ = false;
@@ -367,13 +367,20 @@ class TForm1Test : public QObject {
       QRect geometry;
       const char* text;
     } controls[] = {
-        {"RadioGroup1", {16, 8, 129, 57}, "計算モード"}, {"Label1", {8, 72, 24, 12}, "海抜"},
-        {"CheckBox2", {88, 72, 81, 17}, "気温を指定"},   {"Label5", {176, 72, 24, 12}, "気圧"},
-        {"Edit1", {24, 88, 41, 20}, nullptr},            {"Label3", {72, 96, 9, 12}, "m"},
-        {"Edit2", {112, 88, 41, 20}, nullptr},           {"Label4", {160, 96, 12, 12}, "℃"},
-        {"Edit3", {192, 88, 49, 20}, nullptr},           {"Label6", {248, 96, 19, 12}, "hPa"},
-        {"CheckBox1", {72, 128, 129, 17}, "海面での気圧を指定"}, {"Edit4", {104, 144, 49, 20}, nullptr},
-        {"Label8", {160, 152, 19, 12}, "hPa"},           {"Button1", {200, 168, 65, 25}, "計算"},
+        {"RadioGroup1", {16, 8, 129, 57}, "計算モード"},
+        {"Label1", {8, 72, 24, 12}, "海抜"},
+        {"CheckBox2", {88, 72, 81, 17}, "気温を指定"},
+        {"Label5", {176, 72, 24, 12}, "気圧"},
+        {"Edit1", {24, 88, 41, 20}, nullptr},
+        {"Label3", {72, 96, 9, 12}, "m"},
+        {"Edit2", {112, 88, 41, 20}, nullptr},
+        {"Label4", {160, 96, 12, 12}, "℃"},
+        {"Edit3", {192, 88, 49, 20}, nullptr},
+        {"Label6", {248, 96, 19, 12}, "hPa"},
+        {"CheckBox1", {72, 128, 129, 17}, "海面での気圧を指定"},
+        {"Edit4", {104, 144, 49, 20}, nullptr},
+        {"Label8", {160, 152, 19, 12}, "hPa"},
+        {"Button1", {200, 168, 65, 25}, "計算"},
     };
     for (const auto& c : controls) {
       auto* widget = Form1->findChild<QWidget*>(c.name);
@@ -420,7 +427,8 @@ class TForm1Test : public QObject {
                  style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing) +
                  box->fontMetrics().horizontalAdvance(box->text());
       }
-      QVERIFY2(needed <= widget->width(), qPrintable(name + QStringLiteral(" %1 > %2").arg(needed).arg(widget->width())));
+      QVERIFY2(needed <= widget->width(),
+               qPrintable(name + QStringLiteral(" %1 > %2").arg(needed).arg(widget->width())));
     }
   }
 
@@ -446,15 +454,15 @@ class TForm1Test : public QObject {
         order << QApplication::focusWidget()->objectName();
       }
       const QString group = QStringLiteral("RadioGroup1Item%1").arg(mode);
-      QCOMPARE(order, (QStringList{group, "Edit1", "CheckBox2", "Edit2", "Edit3", "CheckBox1", "Edit4", "Button1",
-                                   group}));
+      QCOMPARE(order,
+               (QStringList{group, "Edit1", "CheckBox2", "Edit2", "Edit3", "CheckBox1", "Edit4", "Button1", group}));
     }
   }
 
   void enterComputesOnceFromAnyControl() {
     Check("CheckBox1")->setChecked(true);  // so that Edit4 can take the focus
     QSignalSpy clicks(Button1(), &QPushButton::clicked);
-    const QList<QWidget*> controls = {Edit("Edit1"), Edit("Edit2"), Edit("Edit3"), Edit("Edit4"),
+    const QList<QWidget*> controls = {Edit("Edit1"), Edit("Edit2"),      Edit("Edit3"),      Edit("Edit4"),
                                       Radio(0),      Check("CheckBox1"), Check("CheckBox2"), Button1()};
     for (QWidget* control : controls) {
       for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -513,20 +521,33 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("scrolls");
     QTest::addColumn<QString>("about");  // the field screen readers hear it is about
-    QTest::newRow("conversion") << 0 << "Edit1" << "abc" << "'abc' は浮動小数点数ではありません." << false << "海抜";
-    QTest::newRow("markup stays text") << 0 << "Edit1" << "<b>1</b>" << "'<b>1</b>' は浮動小数点数ではありません."
-                                       << false << "海抜";
-    QTest::newRow("disabled field still read") << 0 << "Edit2" << "" << "'' は浮動小数点数ではありません." << false << "気温";
-    QTest::newRow("overflow") << 0 << "Edit1" << "1e400" << "浮動小数点数のオーバーフロー." << false << "海抜";
-    QTest::newRow("invalid operation") << 0 << "Edit2" << "-273.15" << "不正な浮動小数点数演算命令." << false << "";
-    QTest::newRow("out of range") << 1 << "Edit3" << "5000"
-                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です." << false << "気圧";
+    QTest::newRow("conversion") << 0 << "Edit1"
+                                << "abc"
+                                << "'abc' は浮動小数点数ではありません." << false << "海抜";
+    QTest::newRow("markup stays text") << 0 << "Edit1"
+                                       << "<b>1</b>"
+                                       << "'<b>1</b>' は浮動小数点数ではありません." << false << "海抜";
+    QTest::newRow("disabled field still read") << 0 << "Edit2"
+                                               << ""
+                                               << "'' は浮動小数点数ではありません." << false << "気温";
+    QTest::newRow("overflow") << 0 << "Edit1"
+                              << "1e400"
+                              << "浮動小数点数のオーバーフロー." << false << "海抜";
+    QTest::newRow("invalid operation") << 0 << "Edit2"
+                                       << "-273.15"
+                                       << "不正な浮動小数点数演算命令." << false << "";
+    QTest::newRow("out of range") << 1 << "Edit3"
+                                  << "5000"
+                                  << "'5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です." << false
+                                  << "気圧";
     // No space to wrap at: shown whole all the same, and never beyond the screen;
     // past two thirds of the screen the keys scroll it.
     const QString word = QString(300, QLatin1Char('x'));
-    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません." << false << "海抜";
+    QTest::newRow("long entry") << 0 << "Edit1" << word << "'" + word + "' は浮動小数点数ではありません." << false
+                                << "海抜";
     const QString huge = QString(20000, QLatin1Char('y'));
-    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません." << true << "海抜";
+    QTest::newRow("huge entry") << 0 << "Edit1" << huge << "'" + huge + "' は浮動小数点数ではありません." << true
+                                << "海抜";
   }
 
   void errorsShowTheirBoxAndChangeNothing() {
@@ -622,7 +643,8 @@ class TForm1Test : public QObject {
     QCOMPARE(Form1->windowHandle()->transientParent(), static_cast<QWindow*>(nullptr));
     const QRect screen = Form1->screen()->geometry();
     const QPoint offset = Form1->frameGeometry().center() - screen.center();
-    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
   }
 
   // The window manager's frame, read as it is being built: the window is
@@ -637,7 +659,8 @@ class TForm1Test : public QObject {
     // Read from a frame window not yet sized (seen under load): taken for
     // the frame, it centred the window 146 px right and 102 px down.
     QTest::newRow("half-built, negative") << QMargins(0, 0, -293, -204) << screen << QPoint(493, 297);
-    QTest::newRow("the second screen") << QMargins(1, 20, 1, 1) << QRect(1280, 0, 1920, 1080) << QPoint(1280 + 812, 427);
+    QTest::newRow("the second screen") << QMargins(1, 20, 1, 1) << QRect(1280, 0, 1920, 1080)
+                                       << QPoint(1280 + 812, 427);
   }
 
   void theFrameCentresOnceWhole() {
@@ -652,7 +675,8 @@ class TForm1Test : public QObject {
       const char* edit;
       const char* name;
       const char* unit;
-    } fields[] = {{"Edit1", "海抜", "m"}, {"Edit2", "気温", "℃"}, {"Edit3", "気圧", "hPa"}, {"Edit4", "海面での気圧", "hPa"}};
+    } fields[] = {
+        {"Edit1", "海抜", "m"}, {"Edit2", "気温", "℃"}, {"Edit3", "気圧", "hPa"}, {"Edit4", "海面での気圧", "hPa"}};
     for (int mode : {0, 1}) {
       Radio(mode)->click();
       for (const auto& field : fields) {
@@ -759,7 +783,8 @@ class TForm1Test : public QObject {
       QCOMPARE(item->role(), QAccessible::MenuItem);
       names << item->text(QAccessible::Name);
       if (item->text(QAccessible::Name).startsWith(QStringLiteral("元に戻す"))) {
-        undoShortcut = item->text(QAccessible::Accelerator) == QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+        undoShortcut =
+            item->text(QAccessible::Accelerator) == QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
         QVERIFY(item->state().disabled);  // nothing to undo yet: greyed
       }
     }
@@ -888,7 +913,8 @@ class TForm1Test : public QObject {
     // Every ring alike.
     for (const auto& ring : std::as_const(rings)) {
       if (ring.second != rings.last().second) {
-        failures << QStringLiteral("%1 is %2, 計算's %3").arg(ring.first, ring.second.name(), rings.last().second.name());
+        failures
+            << QStringLiteral("%1 is %2, 計算's %3").arg(ring.first, ring.second.name(), rings.last().second.name());
       }
     }
 
@@ -908,7 +934,8 @@ class TForm1Test : public QObject {
     if (Contrast(inside, face) >= 1.05) failures << "a disabled field's inside is not the face: " + inside.name();
     QColor enabledInside;
     const double enabledText = TextAgainstInside(Shot(Edit("Edit2")), &enabledInside);
-    if (!(disabledText < enabledText)) failures << QStringLiteral("a disabled field's text is as strong as an enabled one's");
+    if (!(disabledText < enabledText))
+      failures << QStringLiteral("a disabled field's text is as strong as an enabled one's");
 
     // A field's value selected as Tab selects it, in the active window and
     // behind an error box, where the field keeps it: its text at 4.5:1, the
@@ -950,7 +977,8 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes.size(), 1);
     measured("error box's focused OK", boxes[0].okRing, 3.0);
     if (boxes[0].okRingColour != rings.last().second) {
-      failures << QStringLiteral("the OK button's ring is %1, 計算's %2").arg(boxes[0].okRingColour.name(), rings.last().second.name());
+      failures << QStringLiteral("the OK button's ring is %1, 計算's %2")
+                      .arg(boxes[0].okRingColour.name(), rings.last().second.name());
     }
 
     QApplication::setPalette(started);

@@ -69,8 +69,8 @@ class Calculator {
   Calculator(CalculatorFields& fields, CalculationState& state, const DecimalSeparator& separator,
              const PowerReport& report, Explanation* explanation = nullptr);
   // The same over plain strings, whose texts are read where they are, not copied.
-  Calculator(TextFields& fields, CalculationState& state, const DecimalSeparator& separator,
-             const PowerReport& report, Explanation* explanation = nullptr);
+  Calculator(TextFields& fields, CalculationState& state, const DecimalSeparator& separator, const PowerReport& report,
+             Explanation* explanation = nullptr);
 
   // Each computation gives its result or the first fault it met, in the
   // order the fields are read and the values stored; a fault ends it there.
@@ -178,7 +178,8 @@ class Calculator {
   bool SameSign(double a, double b, bool& same);
   template <class T>
   T Note(std::string_view name, T value) {
-    if (explanation_) [[unlikely]] Explain(name, value);
+    if (explanation_) [[unlikely]]
+      Explain(name, value);
     return value;
   }
   // Out of line and cold: the usual computation keeps its values in registers.

@@ -18,9 +18,9 @@ enum class FaultKind {
   InvalidOperation,  // 0/0, a NaN compared
   ZeroDivide,
   Overflow,
-  AltitudeRange,     // the pressure has no altitude inside the solver's interval
-  StationPressure,   // a station pressure of 0 or less
-  StationAltitude,   // a station outside the solver's interval
+  AltitudeRange,    // the pressure has no altitude inside the solver's interval
+  StationPressure,  // a station pressure of 0 or less
+  StationAltitude,  // a station outside the solver's interval
   // The standard atmosphere's:
   UnreachableAltitude,       // an altitude outside its range
   AltimeterSetting,          // an altimeter setting of 0 or less
@@ -43,7 +43,7 @@ struct Fault {
 template <class T>
 class [[nodiscard]] Outcome {
  public:
-  Outcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: a result is an outcome
+  Outcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT: a result is an outcome
   Outcome(Fault fault) : state_(std::in_place_index<1>, std::move(fault)) {}  // NOLINT: so is a fault
 
   explicit operator bool() const { return state_.index() == 0; }
@@ -88,7 +88,6 @@ std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords&
 // The message of a fault that names two texts: the dew point and the
 // temperature (DewPointAboveTemperature), the dew point and the pressure
 // (VapourPressure), the pressure and the temperature (DensityAltitudeRange).
-std::string PairMessage(FaultKind kind, std::string_view first, std::string_view second,
-                        const RangeWords& words = {});
+std::string PairMessage(FaultKind kind, std::string_view first, std::string_view second, const RangeWords& words = {});
 
 }  // namespace baroalt

@@ -57,7 +57,8 @@ inline double Settle(double value) {
 // otherwise.
 inline int Store(long double value, double& stored) {
   stored = static_cast<double>(value);
-  if (__builtin_isfinite(stored)) [[likely]] return 0;
+  if (__builtin_isfinite(stored)) [[likely]]
+    return 0;
   return (stored = Settle(stored), RaisedFaults());
 }
 

@@ -17,7 +17,8 @@ enum class LongDoubleFormat {
 };
 
 #if !defined(__x86_64__) && !defined(__i386__) && !defined(__aarch64__) && !defined(__arm__)
-#error "baroalt knows amd64, i386, arm64 and armhf: say in core/include/baroalt/core/platform.h what this machine's long double is"
+#error \
+    "baroalt knows amd64, i386, arm64 and armhf: say in core/include/baroalt/core/platform.h what this machine's long double is"
 #endif
 
 inline constexpr LongDoubleFormat kLongDoubleFormat =
@@ -45,10 +46,9 @@ inline constexpr LongDoubleFormat kLongDoubleFormat =
 #define BAROALT_INT128 0
 #endif
 
-static_assert(std::numeric_limits<long double>::digits ==
-                  (kLongDoubleFormat == LongDoubleFormat::X87Extended ? 64
-                   : kLongDoubleFormat == LongDoubleFormat::Quad      ? 113
-                                                                      : 53),
+static_assert(std::numeric_limits<long double>::digits == (kLongDoubleFormat == LongDoubleFormat::X87Extended ? 64
+                                                           : kLongDoubleFormat == LongDoubleFormat::Quad      ? 113
+                                                                                                              : 53),
               "long double is not the format this machine is listed with");
 #if BAROALT_X87_STATUS_WORD && !defined(__GNUC__)
 #error "the x87 status word is read with GNU inline assembly"
