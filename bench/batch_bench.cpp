@@ -180,14 +180,16 @@ BENCHMARK_CAPTURE(BM_BadLineRatio, one_file, true)->Unit(benchmark::kMillisecond
 // with the temperature as an option. field_over_plain is the cost of taking
 // the texts from the fields and writing each line back. With `perLine` the
 // temperature is the log's field, and the plain run has it as its option,
-// which is the same number on every line.
-void BM_FieldRatio(benchmark::State& state, const char* command, bool perLine) {
+// which is the same number on every line. With `quoted` every field of the
+// log is quoted, as loggers and spreadsheets write CSV.
+void BM_FieldRatio(benchmark::State& state, const char* command, bool perLine, bool quoted = false) {
   const std::vector<std::string> pressures = UserPressures();
   std::FILE* log = std::tmpfile();
   std::FILE* column = std::tmpfile();
   for (int i = 0; i < kPlainLines; ++i) {
     const std::string& p = pressures[static_cast<std::size_t>(i) % pressures.size()];
-    std::fprintf(log, "2026-12-16T%02d:%02d:00Z,%s,11.5\n", i / 60 % 24, i % 60, p.c_str());
+    std::fprintf(log, quoted ? "\"2026-12-16T%02d:%02d:00Z\",\"%s\",\"11.5\"\n" : "2026-12-16T%02d:%02d:00Z,%s,11.5\n",
+                 i / 60 % 24, i % 60, p.c_str());
     std::fprintf(column, "%s\n", p.c_str());
   }
   std::FILE* out = std::fopen("/dev/null", "w");
@@ -221,6 +223,10 @@ void BM_FieldRatio(benchmark::State& state, const char* command, bool perLine) {
 BENCHMARK_CAPTURE(BM_FieldRatio, sea_level, "sea-level", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FieldRatio, sea_level_temperature_field, "sea-level", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FieldRatio, altitude, "altitude", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldRatio, sea_level_quoted, "sea-level", false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldRatio, sea_level_temperature_field_quoted, "sea-level", true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldRatio, altitude_quoted, "altitude", false, true)->Unit(benchmark::kMillisecond);
 
 // The floors themselves, as lines per second.
 void BM_PowFloorLines(benchmark::State& state, void (*floor)()) {

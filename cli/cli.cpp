@@ -24,8 +24,9 @@ constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.
 std::string TooLong() { return "line longer than " + std::to_string(kMaxLine) + " bytes"; }
 
 // Every line of the input as the input field's text; numbers the lines on
-// from `lineNumber`. False when any failed.
-bool ComputeLines(Session& session, LineReader& reader, unsigned long long& lineNumber) {
+// from `lineNumber`. False when any failed; with --invalid=abort it is the
+// last line read.
+bool ComputeLines(Session& session, LineReader& reader, const Request& request, unsigned long long& lineNumber) {
   bool allComputed = true;
   std::string line;
   bool tooLong = false;
@@ -37,21 +38,25 @@ bool ComputeLines(Session& session, LineReader& reader, unsigned long long& line
     } else if (!session.Compute(&line, label, true)) {
       allComputed = false;
     }
+    if (!allComputed && request.invalid == Invalid::Abort) break;
   }
   return allComputed;
 }
 
 // Field mode: each line as it is, then the delimiter and the result computed
 // from its fields (on the header lines, the result's name), then the line's
-// own end. False when any line failed.
+// own end. False when any line failed; with --invalid=abort it is the last
+// line read.
 bool ComputeFieldLines(Session& session, LineReader& reader, const Request& request, Output& output,
                        unsigned long long& lineNumber) {
   const LineFields& wanted = request.lineFields;
-  const std::string_view delimiter = wanted.delimiter.empty() ? "\t" : std::string_view(wanted.delimiter);
+  const bool quoting = !wanted.delimiter.empty();
+  const std::string_view delimiter = quoting ? std::string_view(wanted.delimiter) : "\t";
   const std::vector<NamedField> order = FieldsInReadingOrder(request);
   std::size_t most = 0;
   for (const NamedField& field : order) most = std::max(most, field.number);
-  const std::string name = ResultName(request.command, request.units);
+  std::string name = ResultName(request.command, request.units);
+  if (quoting && name.find(delimiter) != std::string::npos) name = '"' + name + '"';
   std::vector<std::string_view> fields;
   std::string input;
   std::string temperature;
@@ -59,14 +64,15 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   std::string seaLevelPressure;
   const auto take = [&](std::size_t number, std::string& text) -> const std::string* {
     if (number == 0) return nullptr;
-    text.assign(fields[number - 1]);
+    FieldText(fields[number - 1], quoting, text);
     return &text;
   };
   bool allComputed = true;
   std::string line;
   std::string before;
   bool tooLong = false;
-  while (reader.Next(line, tooLong)) {
+  while (allComputed || request.invalid != Invalid::Abort) {
+    if (!reader.Next(line, tooLong)) break;
     const Label label{"line", ++lineNumber};
     const std::string_view end = reader.CarriageReturn() ? "\r\n" : "\n";
     before.clear();
@@ -83,7 +89,11 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
       output.Line(before, name, end);
       continue;
     }
-    SplitFields(line, wanted.delimiter, most, fields);
+    if (const QuoteFault quotes = SplitFields(line, wanted.delimiter, most, fields); quotes.field != 0) [[unlikely]] {
+      session.Fail(label, QuoteMessage(quotes));
+      allComputed = false;
+      continue;
+    }
     const auto missing = std::find_if(order.begin(), order.end(),
                                       [&](const NamedField& field) { return field.number > fields.size(); });
     if (missing != order.end()) {
@@ -101,11 +111,32 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   return allComputed;
 }
 
-std::string MissingInput(Command command) {
+std::string MissingInput(const Request& request) {
+  const Command command = request.command;
   const bool altitude = FieldsOfCommand(command).input == Field::Altitude;
   const char* what = command == Command::SeaLevel ? "station pressure" : altitude ? "altitude" : "pressure";
+  if (request.lineFields.On()) {
+    // Field mode takes neither operands nor the input field's option.
+    return std::string("no ") + what + " given: no line on stdin to take field " +
+           std::to_string(request.lineFields.input) + " from";
+  }
   const char* option = altitude ? "--altitude" : "--pressure";
   return std::string("no ") + what + " given: no TEXT operand, no " + option + "=TEXT and no line on stdin";
+}
+
+// Why a delimiter would cut the data, or "" when it would not: a line end
+// splits lines before fields are split, a quote opens quoted fields, and the
+// characters of numbers would cut them in two.
+std::string DelimiterFault(const std::string& delimiter, const DecimalSeparator& separator) {
+  if (delimiter.empty()) return "";
+  const std::string named = "the delimiter '" + delimiter + "' ";
+  if (delimiter == "\n" || delimiter == "\r") return named + "is a line end: fields are split within a line";
+  if (delimiter == "\"") return named + "is the quote that quoted fields start with";
+  if (delimiter == separator.View()) return named + "is the locale's decimal separator: it would cut numbers in two";
+  if (delimiter.size() == 1 && std::string_view("0123456789+-.eE").find(delimiter[0]) != std::string_view::npos) {
+    return named + "can be part of a number: it would cut numbers in two";
+  }
+  return "";
 }
 
 int UsageError(std::FILE* err, const std::string& message) {
@@ -142,21 +173,30 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
     return 0;
   }
 
-  if (!request.lineFields.delimiter.empty() && request.lineFields.delimiter == separator.View()) {
-    return UsageError(err, "the delimiter '" + request.lineFields.delimiter +
-                               "' is the locale's decimal separator: it would cut numbers in two");
+  if (const std::string fault = DelimiterFault(request.lineFields.delimiter, separator); !fault.empty()) {
+    return UsageError(err, fault);
   }
 
   Session session(request, separator, output);
+  const bool listed = !request.operands.empty() || request.lineFields.On() || !request.inputGiven;
+  if (listed) {
+    // Every line would fail on it: one message, before anything is read.
+    if (const auto fixed = session.FixedFault()) {
+      output.Message(fixed->first + ": ", fixed->second);
+      output.Flush();
+      return 1;
+    }
+  }
   bool computed = true;
   unsigned long long lineNumber = 0;
   if (!request.operands.empty()) {
     const bool labelled = request.operands.size() > 1;
     LineReader reader(in, output);
     for (std::size_t k = 0; k < request.operands.size(); ++k) {
+      if (!computed && request.invalid == Invalid::Abort) break;
       const std::string& text = request.operands[k];
       if (text == "-") {
-        computed &= ComputeLines(session, reader, lineNumber);
+        computed &= ComputeLines(session, reader, request, lineNumber);
       } else {
         computed &= session.Compute(&text, labelled ? Label{"operand", k + 1} : Label{}, true);
       }
@@ -167,18 +207,21 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   } else if (!request.inputGiven) {
     // Whatever stdin is: a terminal waits for lines, /dev/null has none.
     LineReader reader(in, output);
-    computed = ComputeLines(session, reader, lineNumber);
+    computed = ComputeLines(session, reader, request, lineNumber);
   } else {
     computed = session.Compute(nullptr, Label{}, false);
   }
+  // Failed inputs fail the run unless the user said they may.
+  const bool failed = !computed && (request.invalid == Invalid::Fail || request.invalid == Invalid::Abort);
   if (!request.inputGiven && lineNumber == 0 &&
       std::all_of(request.operands.begin(), request.operands.end(), [](const std::string& text) { return text == "-"; })) {
     // The start-up texts would give a plausible number for a reading that never came.
-    output.Message({}, MissingInput(request.command));
-    computed = false;
+    output.Message({}, MissingInput(request));
+    output.Flush();
+    return 1;
   }
   output.Flush();
-  return computed ? 0 : 1;
+  return failed ? 1 : 0;
 }
 
 }  // namespace

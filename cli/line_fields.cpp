@@ -3,17 +3,33 @@
 
 namespace baroalt::cli {
 
-void SplitFields(std::string_view line, std::string_view delimiter, std::size_t most,
-                 std::vector<std::string_view>& fields) {
+QuoteFault SplitFields(std::string_view line, std::string_view delimiter, std::size_t most,
+                       std::vector<std::string_view>& fields) {
   fields.clear();
   if (!delimiter.empty()) {
-    while (fields.size() < most) {
-      const std::size_t at = line.find(delimiter);
-      fields.push_back(line.substr(0, at));
-      if (at == std::string_view::npos) break;
-      line.remove_prefix(at + delimiter.size());
+    for (std::size_t number = 1;; ++number) {
+      std::size_t end = 0;  // of the field, npos for the rest of the line
+      if (!line.empty() && line.front() == '"') {
+        for (std::size_t from = 1;; from = end + 1) {
+          end = line.find('"', from);
+          if (end == std::string_view::npos) return {number, true};
+          if (end + 1 < line.size() && line[end + 1] == '"') {
+            ++end;  // a quote written as two
+            continue;
+          }
+          break;
+        }
+        ++end;
+        if (end < line.size() && line.compare(end, delimiter.size(), delimiter) != 0) return {number, false};
+      } else {
+        end = line.find(delimiter);
+      }
+      if (fields.size() < most) fields.push_back(line.substr(0, end));
+      if (end >= line.size()) return {};
+      line.remove_prefix(end + delimiter.size());
+      // Past the fields wanted, only a quote could still make the line bad.
+      if (fields.size() == most && line.find('"') == std::string_view::npos) return {};
     }
-    return;
   }
   constexpr std::string_view kBlanks = " \t";
   while (fields.size() < most) {
@@ -25,6 +41,27 @@ void SplitFields(std::string_view line, std::string_view delimiter, std::size_t 
     if (end == std::string_view::npos) break;
     line.remove_prefix(end);
   }
+  return {};
+}
+
+void FieldText(std::string_view field, bool quoted, std::string& text) {
+  if (!quoted || field.empty() || field.front() != '"') {
+    text.assign(field);
+    return;
+  }
+  // SplitFields has seen the closing quote, and every quote inside doubled.
+  field = field.substr(1, field.size() - 2);
+  text.clear();
+  for (std::size_t quote; (quote = field.find('"')) != std::string_view::npos;) {
+    text.append(field.substr(0, quote + 1));
+    field.remove_prefix(quote + 2);
+  }
+  text.append(field);
+}
+
+std::string QuoteMessage(const QuoteFault& fault) {
+  return "field " + std::to_string(fault.field) +
+         (fault.unclosed ? ": its quote does not close on the line" : ": text after its closing quote");
 }
 
 std::vector<NamedField> FieldsInReadingOrder(const Request& request) {

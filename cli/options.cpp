@@ -80,7 +80,7 @@ struct Option {
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 20> kOptions = {{
+constexpr std::array<Option, 21> kOptions = {{
     {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
      TakeAltitude},
     {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
@@ -90,7 +90,9 @@ constexpr std::array<Option, 20> kOptions = {{
        request.pressure = text;
        return "";
      }},
-    {"--temperature", "=TEXT", kAll, "temperature field, degrees C (default \"15\"); the box is checked",
+    {"--temperature", "=TEXT", kAll,
+     "the temperature at the altitude, degrees C (default \"15\", the box\n"
+     "checked, as the window starts); the box is checked",
      [](Request& request, const std::string& text) -> std::string {
        request.temperature = text;
        request.temperatureTyped = true;
@@ -99,8 +101,9 @@ constexpr std::array<Option, 20> kOptions = {{
        return "";
      }},
     {"--no-temperature", "", kAll,
-     "temperature box unchecked (the field is still read, as in the window);\n"
-     "the later of the two options decides the box",
+     "temperature box unchecked: 15 degrees C at sea level instead (the\n"
+     "field is still read, as in the window); the later of the two options\n"
+     "decides the box",
      [](Request& request, const std::string&) -> std::string {
        request.temperatureGiven = false;
        return "";
@@ -126,10 +129,26 @@ constexpr std::array<Option, 20> kOptions = {{
        request.raw = true;
        return "";
      }},
-    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line",
+    {"--batch", "", kAll, "one input text per stdin line, one result per stdout line (empty\nwhere it fails)",
      [](Request& request, const std::string&) -> std::string {
        request.batch = true;
        return "";
+     }},
+    {"--invalid", "=MODE", kAll,
+     "what an input that fails does (a line, an operand): fail (default:\n"
+     "its message, status 1 at the end), warn (its message, status 0),\n"
+     "ignore (no message, status 0), abort (its message, then nothing more\n"
+     "is read, status 1)",
+     [](Request& request, const std::string& text) -> std::string {
+       constexpr std::pair<std::string_view, Invalid> kModes[] = {
+           {"fail", Invalid::Fail}, {"warn", Invalid::Warn}, {"ignore", Invalid::Ignore}, {"abort", Invalid::Abort}};
+       for (const auto& [name, mode] : kModes) {
+         if (text == name) {
+           request.invalid = mode;
+           return "";
+         }
+       }
+       return "fail, warn, ignore, abort";
      }},
     {"--explain", "", kAll,
      "after each result, every value the computation stored, indented,\nthen the shown text",
@@ -145,9 +164,10 @@ constexpr std::array<Option, 20> kOptions = {{
        return FieldNumber(request, text, request.lineFields.input);
      }},
     {"--delimiter", "=X", kAll,
-     "fields are split at the character X, which also goes before the\n"
-     "result (default: at runs of spaces and tabs, a tab before the\n"
-     "result); never the locale's decimal separator",
+     "fields are split at the character X outside double quotes (quoted\n"
+     "as in CSV), which also goes before the result (default: at runs of\n"
+     "spaces and tabs, a tab before the result); not a line end, a quote\n"
+     "or a character of numbers (a digit, + - . e E, the decimal separator)",
      [](Request& request, const std::string& text) -> std::string {
        FieldMode(request);
        if (text.empty() || Utf8Length(text) != text.size()) return "one character";
@@ -155,7 +175,7 @@ constexpr std::array<Option, 20> kOptions = {{
        return "";
      }},
     {"--header", "[=N]", kAll,
-     "the first N lines (default 1) get the result's name and unit\n({results}) instead",
+     "the first N lines (default 1) get the result's name and unit\n({results}) instead; N only as --header=N",
      [](Request& request, const std::string& text) -> std::string {
        FieldMode(request);
        request.lineFields.header = text.empty() ? 1 : Count(text);
@@ -258,9 +278,11 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   bool help = false;
   bool version = false;
   bool altitudeGiven = false;
+  std::string headerWord;  // an operand right after a bare --header, which was meant as its number
   for (++i; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (optionsEnded || !IsOptionWord(word)) {
+      if (words[i - 1] == "--header" && request.operands.empty()) headerWord = word;
       request.operands.push_back(word);
       continue;
     }
@@ -319,6 +341,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
   if (request.lineFields.On()) {
     // The texts come from the fields of stdin's lines only.
+    if (!headerWord.empty()) {
+      return Error("'--header " + headerWord + "': --header takes its number as --header=" + headerWord +
+                   "; field mode takes no TEXT operands");
+    }
     if (!request.operands.empty()) return Error("field mode (--field) cannot be used with TEXT operands");
     if (request.inputGiven) return Error("field mode (--field) cannot be used with " + inputName);
     if (request.explain) return Error("field mode (--field) cannot be used with --explain");
@@ -375,6 +401,11 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "stdin is) fill the altitude field for 'pressure' and the pressure field for\n"
       "'altitude' and the station pressure for 'sea-level', which needs the station's --altitude.\n"
       "Without any input text nothing is computed: a message says what is missing, status 1.\n"
+      "An input line or operand always gives a line, empty when it fails; --altitude or --pressure\n"
+      "as the input gives one only when it computes. Options every line reads are read once first:\n"
+      "one that cannot be read is reported once, before any line, with status 1.\n"
+      "Defaults are the window's as it starts: 1013.25 hPa at sea level and the temperature box\n"
+      "checked with 15 degrees C at the altitude typed; --no-temperature takes 15 degrees C at sea level.\n"
       "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts (of --temperature and\n"
       "--no-temperature, the later decides the box). Numbers use the\n"
       "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"

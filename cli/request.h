@@ -35,6 +35,11 @@ struct LineFields {
   bool On() const { return input != 0; }
 };
 
+// What an input that fails does (--invalid): each is reported and the run
+// fails at its end; or reported and the run succeeds; or neither; or it is
+// reported and ends the run.
+enum class Invalid { Fail, Warn, Ignore, Abort };
+
 // What one run of the companion was asked to do: the window's fields and
 // switches as texts and flags, plus where the input texts come from and how
 // to print.
@@ -54,6 +59,7 @@ struct Request {
   Units units;                  // of the texts typed and of the results
   bool temperatureTyped = false;  // the default "15" stays degrees C in any unit
   LineFields lineFields;
+  Invalid invalid = Invalid::Fail;
 };
 
 // The window's direction for the command: the sea-level command reads as the

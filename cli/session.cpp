@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "baroalt/core/exceptions.h"
+#include "baroalt/core/fpu.h"
 
 namespace baroalt::cli {
 
@@ -37,7 +38,7 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
       separator_(separator),
       fields_(FieldsFor(request, separator)),
       output_(output),
-      report_([this](const std::string& text) { Complain(output_, label_, text); }),
+      report_([this](const std::string& text) { Say(text); }),
       explainer_(separator),
       calculator_(fields_, state_, separator_, report_, request.explain ? &explainer_ : nullptr) {
   state_.StoreConstants();
@@ -56,7 +57,7 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
   const std::optional<std::string> shown = Shown(command);
   if (!shown) {
     units.Reword(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_);
-    Complain(output_, label_, WithFullStop(std::move(fault_.message)));
+    Say(WithFullStop(std::move(fault_.message)));
     if (listed) output_.Line(before_, "", end_);
   }
   if (request_.explain) {
@@ -84,8 +85,55 @@ void Session::TakeLine(const std::string* temperature, const std::string* altitu
 
 void Session::Fail(Label label, const std::string& text) {
   label_ = label;
-  Complain(output_, label_, text);
+  Say(text);
   output_.Line(before_, "", end_);
+}
+
+void Session::Say(std::string_view text) {
+  if (request_.invalid != Invalid::Ignore) Complain(output_, label_, text);
+}
+
+void Session::Put(std::string_view text) {
+  const std::string& delimiter = request_.lineFields.delimiter;
+  // Only a delimiter of letters can be in a result ("NAN"); results hold no quote.
+  if (delimiter.empty() || text.find(delimiter) == std::string_view::npos) [[likely]] {
+    output_.Line(before_, text, end_);
+  } else {
+    output_.Line(before_, "\"" + std::string(text) + '"', end_);
+  }
+}
+
+std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
+  const LineFields& lines = request_.lineFields;
+  // As the computation reads and stores a field.
+  double value = 0.0;
+  const auto unreadable = [&](Field field) -> std::optional<Fault> {
+    ClearFaults();
+    Outcome<long double> read = ReadField(fields_.Text(field), separator_);
+    if (!read) return std::move(read).fault();
+    if (const int raised = Store(*read, value)) return FaultOf(raised);
+    return std::nullopt;
+  };
+  std::optional<Fault> fault;
+  const char* name = nullptr;
+  if (lines.temperature == 0 && (fault = unreadable(Field::Temperature))) {
+    name = "--temperature";
+  } else if (request_.command == Command::SeaLevel && lines.altitude == 0) {
+    if ((fault = unreadable(Field::Altitude))) {
+      name = "--altitude";
+    } else if (!(value >= kSolverLow && value <= kSolverHigh)) {
+      fault = Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
+                    Field::Altitude};
+      name = "--altitude";
+    }
+  }
+  if (name == nullptr && request_.seaLevelPressureGiven && lines.seaLevelPressure == 0 &&
+      (fault = unreadable(Field::SeaLevelPressure))) {
+    name = "--sea-level-pressure";
+  }
+  if (name == nullptr) return std::nullopt;
+  request_.units.Reword(*fault, request_.pressure, request_.altitude, separator_);
+  return std::pair{std::string(name), WithFullStop(std::move(fault->message))};
 }
 
 bool Session::ByValue() const { return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain(); }
@@ -97,7 +145,7 @@ std::optional<std::string> Session::Shown(const CommandFields& command) {
     if (!result) return Failed(std::move(result).fault());
     finite_ = std::isfinite(*result);
     std::string shown = fields_.Text(FieldsOf(DirectionOf(request_.command)).output);
-    output_.Line(before_, shown, end_);
+    Put(shown);
     return shown;
   }
   Outcome<double> result =
@@ -107,11 +155,11 @@ std::optional<std::string> Session::Shown(const CommandFields& command) {
   if (!converted) return Failed(std::move(converted).fault());
   const double value = *converted;
   finite_ = std::isfinite(value);
-  if (request_.raw) output_.Line(before_, FormatShortest(value), end_);
+  if (request_.raw) Put(FormatShortest(value));
   if (!units.Plain() && request_.explain) explainer_.Line(2, units.Name(command.result), FormatShortest(value));
   std::string shown;
   if (!request_.raw || request_.explain) shown = units.Shown(command.result, value, separator_);
-  if (!request_.raw) output_.Line(before_, shown, end_);
+  if (!request_.raw) Put(shown);
   return shown;
 }
 

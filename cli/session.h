@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
@@ -33,6 +34,12 @@ class Session final {
   // A listed input that cannot be computed at all.
   void Fail(Label label, const std::string& text);
 
+  // The first option whose text every computation reads and none can read
+  // (no number, beyond the double range, a station outside the solver's
+  // interval), in the order the window reads them: its name and the message
+  // each line would get. Options taken line by line are not looked at.
+  std::optional<std::pair<std::string, std::string>> FixedFault() const;
+
   // Field mode: the texts of this line's fields for the options taken line by
   // line (null where the option's own text stays), each read as that option
   // reads its text.
@@ -53,6 +60,11 @@ class Session final {
   // the text shown, or nothing at a fault, which is left in fault_.
   std::optional<std::string> Shown(const CommandFields& command);
   std::optional<std::string> Failed(Fault&& fault);
+  // A computation's message, unless failures are ignored.
+  void Say(std::string_view text);
+  // A line of output with `text` as its result; in field mode with a
+  // delimiter, quoted where it holds the delimiter.
+  void Put(std::string_view text);
 
   const Request& request_;
   DecimalSeparator separator_;

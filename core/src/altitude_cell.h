@@ -3,18 +3,18 @@
 
 #include <optional>
 
+#include "baroalt/core/calculator.h"
+
 namespace baroalt {
 
 // The model's defaults, shared by the calculation and its estimate.
 inline constexpr double kKelvin = 273.15;
 inline constexpr double kDefaultSeaLevelTemp = 15.0;
 
-// The bisection's interval and the grid it moves on: every end and midpoint
-// is one of the 2^18 + 1 points -10000 + k * 20000 / 2^18, and after its 18
-// passes the bisection stands on one cell [k, k + 1] and returns the cell's
-// odd end, its last midpoint.
-inline constexpr double kSolverLow = -10000.0;
-inline constexpr double kSolverHigh = 10000.0;
+// The grid the bisection moves on: every end and midpoint is one of the
+// 2^18 + 1 points -10000 + k * 20000 / 2^18, and after its 18 passes the
+// bisection stands on one cell [k, k + 1] and returns the cell's odd end, its
+// last midpoint.
 inline constexpr int kGridCells = 1 << 18;
 inline constexpr double kGridStep = (kSolverHigh - kSolverLow) / kGridCells;
 

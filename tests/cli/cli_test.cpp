@@ -404,7 +404,7 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
   }
   EXPECT_EQ(Companion({"pressure", "1000", "--no-temperature", "--temperature=20"}).out, "902.9\n");
   // Unchecked at the end, the temperature text is still read, as the window reads its field.
-  EXPECT_EQ(Companion({"pressure", "1000", "--temperature=x", "--no-temperature"}).err,
+  EXPECT_EQ(Companion({"pressure", "--altitude=1000", "--temperature=x", "--no-temperature"}).err,
             "baroalt-cli: 'x' は浮動小数点数ではありません.\n");
   const Outcome help = Companion({"pressure", "1000", "-h"});
   EXPECT_EQ(help.status, 0);
@@ -420,21 +420,17 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
       {{"pressure", "--batch"}, "x\ny\n",
        "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
        "baroalt-cli: line 2: 'y' は浮動小数点数ではありません.\n"},
-      // The temperature is read before the altitude: its error comes first on every line.
-      {{"pressure", "--batch", "--temperature=t"}, "x\n1000\n",
-       "baroalt-cli: line 1: 't' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 't' は浮動小数点数ではありません.\n"},
-      // ... also where a line has the temperature's own text.
-      {{"pressure", "--batch", "--temperature=x"}, "x\ny\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--batch", "--temperature=1e400"}, "x\n",
-       "baroalt-cli: line 1: 浮動小数点数のオーバーフロー.\n"},
-      {{"altitude", "--batch", "--temperature=t", "--raw"}, "x\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--batch", "--sea-level-pressure=s", "--raw"}, "x\n0\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 's' は浮動小数点数ではありません.\n"},
+      // The temperature is read before the altitude, the pressure before the
+      // temperature, the sea-level pressure last. (A line's own fields are read
+      // in this order too: FieldMode tests it; an option no line can read is
+      // reported once before any line.)
+      {{"pressure", "--altitude=x", "--temperature=t"}, "", "baroalt-cli: 't' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=x", "--temperature=1e400"}, "", "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
+      {{"altitude", "--pressure=x", "--temperature=t", "--raw"}, "", "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"}, "",
+       "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"}, "",
+       "baroalt-cli: 's' は浮動小数点数ではありません.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input));

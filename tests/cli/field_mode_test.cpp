@@ -93,10 +93,6 @@ TEST(FieldMode, EachLineNamesTheFirstFaultTheWindowWouldReportForItsTexts) {
       {{"sea-level", "--altitude-field=2", "--altitude-unit=ft"},
        "954.2 40000\n954.2 1706\n",
        "baroalt-cli: line 1: 海抜 '40000' ft は -32808.4 ft から 32808.4 ft の範囲外です.\n"},
-      {{"altitude", "--sea-level-pressure-field=2", "--no-temperature", "--temperature=t"},
-       "900 1013\n900 s\n",
-       "baroalt-cli: line 1: 't' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 't' は浮動小数点数ではありません.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, c.input);
@@ -190,9 +186,177 @@ TEST(FieldMode, LinesAsPeoplesFilesHaveThem) {
   const Outcome tooLong = Companion({"pressure", "--delimiter=,"}, std::string(3 << 20, '1') + "\r\n1000\n");
   EXPECT_EQ(tooLong.out, ",\n1000,901.1\n");
   EXPECT_EQ(tooLong.err, "baroalt-cli: line 1: line longer than 1048576 bytes\n");
-  // No line at all is no reading.
-  EXPECT_EQ(Companion({"pressure", "--field=1"}, "").err,
-            "baroalt-cli: no altitude given: no TEXT operand, no --altitude=TEXT and no line on stdin\n");
+  // No line at all is no reading; field mode names what it needed.
+  EXPECT_EQ(Companion({"sea-level", "--altitude=520", "--field=2"}, "").err,
+            "baroalt-cli: no station pressure given: no line on stdin to take field 2 from\n");
+}
+
+TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
+  // As loggers and spreadsheets write them: every field quoted, a comma inside
+  // quotes, a quote inside written twice; the line comes back as it was.
+  const struct {
+    std::vector<const char*> words;
+    const char* input;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"sea-level", "--altitude=520", "--field=2", "--temperature-field=3", "--delimiter=,"},
+       "\"2026-12-16 06:00\",\"954.2\",\"11.5\"\r\n", "\"2026-12-16 06:00\",\"954.2\",\"11.5\",1015.3\r\n", ""},
+      {{"sea-level", "--altitude=520", "--field=3", "--temperature-field=4", "--delimiter=,"},
+       "\"Tokyo, JP\",\"a,b,,\",954.2,11.5\n", "\"Tokyo, JP\",\"a,b,,\",954.2,11.5,1015.3\n", ""},
+      // A message names the field's text: its content, each "" one quote.
+      {{"pressure", "--delimiter=;", "--field=2"}, "a;\"10\"\"00\";b\n", "a;\"10\"\"00\";b;\n",
+       "baroalt-cli: line 1: '10\"00' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--delimiter=,"}, "\"\",x\n", "\"\",x,\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
+      // Text after the closing quote, and a quote that never closes, also in a
+      // field after the ones read: the line's columns cannot be told apart.
+      {{"pressure", "--delimiter=,"}, "\"1000\"m,x\n1000\n", "\"1000\"m,x,\n1000,901.1\n",
+       "baroalt-cli: line 1: field 1: text after its closing quote\n"},
+      {{"pressure", "--delimiter=,"}, "1000,\"Tokyo, JP\n", "1000,\"Tokyo, JP,\n",
+       "baroalt-cli: line 1: field 2: its quote does not close on the line\n"},
+      {{"pressure", "--delimiter=\xC2\xA7", "--field=2"}, "\"\xC2\xA7\"\xC2\xA7\"1000\"\xC2\xA7\"x\"y\n",
+       "\"\xC2\xA7\"\xC2\xA7\"1000\"\xC2\xA7\"x\"y\xC2\xA7\n",
+       "baroalt-cli: line 1: field 3: text after its closing quote\n"},
+      // A quote inside a field that does not start with one is text.
+      {{"pressure", "--delimiter=,", "--field=2"}, "5\" rain,1000\n", "5\" rain,1000,901.1\n", ""},
+      // Runs of blanks split a line as they always did: quotes are no part of that.
+      {{"pressure", "--field=1"}, "\"1000\"\n", "\"1000\"\t\n", "baroalt-cli: line 1: '\"1000\"' は浮動小数点数ではありません.\n"},
+      // A result that would hold the delimiter is quoted, so the column stays one.
+      {{"pressure", "--delimiter=N", "--no-temperature"}, "50000\n", "50000N\"NAN\"\n",
+       "baroalt-cli: line 1: pow: DOMAIN error\n"},
+      {{"pressure", "--delimiter=_", "--header"}, "alt\n1000\n", "alt_\"pressure_hPa\"\n1000_901.1\n", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, std::string(c.input));
+    EXPECT_EQ(outcome.out, c.out) << c.input;
+    EXPECT_EQ(outcome.err, c.err) << c.input;
+    EXPECT_EQ(outcome.status, *c.err == '\0' ? 0 : 1) << c.input;
+  }
+}
+
+TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
+  // Every line would fail on it, whatever it holds: one message, nothing on
+  // stdout, and stdin is not read (here it could not be).
+  const struct {
+    std::vector<const char*> words;
+    const char* err;
+  } cases[] = {
+      {{"sea-level", "--altitude=520m", "--field=2", "--delimiter=,"}, "--altitude: '520m' は浮動小数点数ではありません."},
+      {{"pressure", "--batch", "--temperature=abc"}, "--temperature: 'abc' は浮動小数点数ではありません."},
+      {{"altitude", "--sea-level-pressure=1O13"}, "--sea-level-pressure: '1O13' は浮動小数点数ではありません."},
+      {{"pressure", "1000", "-", "3000", "--temperature=abc"}, "--temperature: 'abc' は浮動小数点数ではありません."},
+      {{"pressure", "--batch", "--temperature=1e400"}, "--temperature: 浮動小数点数のオーバーフロー."},
+      {{"pressure", "--batch", "--sea-level-pressure=1e308", "--pressure-unit=Pa"}, ""},
+      {{"pressure", "--batch", "--sea-level-pressure=1e308", "--pressure-unit=kPa"},
+       "--sea-level-pressure: 浮動小数点数のオーバーフロー."},
+      {{"sea-level", "--altitude=20000", "--batch"}, "--altitude: 海抜 '20000' m は -10000 m から 10000 m の範囲外です."},
+      {{"sea-level", "--altitude=40000", "--altitude-unit=ft", "--field=1"},
+       "--altitude: 海抜 '40000' ft は -32808.4 ft から 32808.4 ft の範囲外です."},
+      // Read whatever the box says, as the window reads the field.
+      {{"altitude", "--sea-level-pressure-field=2", "--no-temperature", "--temperature=t"},
+       "--temperature: 't' は浮動小数点数ではありません."},
+      // The first the window reads.
+      {{"sea-level", "--altitude=x", "--temperature=y", "--batch"}, "--temperature: 'y' は浮動小数点数ではありません."},
+      {{"pressure", "--sea-level-pressure=s", "--temperature=t", "--field=1"},
+       "--temperature: 't' は浮動小数点数ではありません."},
+      {{"altitude", "--sea-level-pressure=s", "--temperature-field=2"},
+       "--sea-level-pressure: 's' は浮動小数点数ではありません."},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> words = c.words;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = harness::RunOn(words, std::fopen("/", "r"), out, err);
+    const std::string named = std::string(c.words[0]) + " " + c.words[1];
+    if (*c.err == '\0') {  // readable: the lines are read, here a read error
+      EXPECT_EQ(harness::Slurp(err), "baroalt-cli: read error: Is a directory\n") << named;
+      harness::Slurp(out);
+      continue;
+    }
+    EXPECT_EQ(status, 1) << named;
+    EXPECT_EQ(harness::Slurp(out), "") << named;
+    EXPECT_EQ(harness::Slurp(err), std::string("baroalt-cli: ") + c.err + "\n") << named;
+  }
+  // An option a field takes the place of is not read; the input field's own
+  // option, one computation, fails as that computation.
+  EXPECT_EQ(Companion({"pressure", "--temperature=abc", "--temperature-field=2"}, "1000 15\n").out, "1000 15\t901.1\n");
+  EXPECT_EQ(Companion({"sea-level", "--altitude=x", "--altitude-field=2"}, "954.2 520\n").out, "954.2 520\t1014.5\n");
+  EXPECT_EQ(Companion({"pressure", "--altitude=1000", "--temperature=abc"}).err,
+            "baroalt-cli: 'abc' は浮動小数点数ではありません.\n");
+}
+
+TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
+  // A comment, a blank line, missing values and a line cut short, among good
+  // lines: each bad one keeps its place; the mode decides messages, status
+  // and whether the run goes on.
+  const std::string fields =
+      "time,p,T\n06:00,954.2,11.5\n# note\n07:00,,\n\n08:00,953.8,10.5\n";
+  const std::string batch = "1000\n# note\n\nNA\n3000\n";
+  const std::string fieldsOut =
+      "time,p,T,sea_level_pressure_hPa\n06:00,954.2,11.5,1015.3\n# note,\n07:00,,,\n,\n08:00,953.8,10.5,1015.1\n";
+  const std::string fieldsErr =
+      "baroalt-cli: line 3: field 2 (station pressure) is missing: the line has 1 field\n"
+      "baroalt-cli: line 4: '' は浮動小数点数ではありません.\n"
+      "baroalt-cli: line 5: field 2 (station pressure) is missing: the line has 1 field\n";
+  const std::string batchErr =
+      "baroalt-cli: line 2: '# note' は浮動小数点数ではありません.\n"
+      "baroalt-cli: line 3: '' は浮動小数点数ではありません.\n"
+      "baroalt-cli: line 4: 'NA' は浮動小数点数ではありません.\n";
+  const struct {
+    const char* mode;
+    int status;
+    std::string fieldsOut, fieldsErr, batchOut, batchErr;
+  } cases[] = {
+      {"--invalid=fail", 1, fieldsOut, fieldsErr, "901.1\n\n\n\n718.2\n", batchErr},
+      {"--invalid=warn", 0, fieldsOut, fieldsErr, "901.1\n\n\n\n718.2\n", batchErr},
+      {"--invalid=ignore", 0, fieldsOut, "", "901.1\n\n\n\n718.2\n", ""},
+      {"--invalid=abort", 1, "time,p,T,sea_level_pressure_hPa\n06:00,954.2,11.5,1015.3\n# note,\n",
+       fieldsErr.substr(0, fieldsErr.find('\n') + 1), "901.1\n\n", batchErr.substr(0, batchErr.find('\n') + 1)},
+  };
+  for (const auto& c : cases) {
+    const Outcome field = Companion({"sea-level", "--altitude=520", "--field=2", "--temperature-field=3",
+                                     "--delimiter=,", "--header", c.mode},
+                                    fields);
+    EXPECT_EQ(field.out, c.fieldsOut) << c.mode;
+    EXPECT_EQ(field.err, c.fieldsErr) << c.mode;
+    EXPECT_EQ(field.status, c.status) << c.mode;
+    const Outcome plain = Companion({"pressure", "--batch", c.mode}, batch);
+    EXPECT_EQ(plain.out, c.batchOut) << c.mode;
+    EXPECT_EQ(plain.err, c.batchErr) << c.mode;
+    EXPECT_EQ(plain.status, c.status) << c.mode;
+  }
+  // Every failure of a line: a NAN result and the power function's report
+  // with it, a line too long, quotes; operands too.
+  const Outcome nan = Companion({"pressure", "--no-temperature", "--invalid=ignore"}, "50000\n1000\n");
+  EXPECT_EQ(nan.out, "NAN\n898.7\n");
+  EXPECT_EQ(nan.err, "");
+  EXPECT_EQ(nan.status, 0);
+  const Outcome nanAbort = Companion({"pressure", "--no-temperature", "--invalid=abort"}, "50000\n1000\n");
+  EXPECT_EQ(nanAbort.out, "NAN\n");
+  EXPECT_EQ(nanAbort.status, 1);
+  const Outcome quotes = Companion({"pressure", "--delimiter=,", "--invalid=warn"}, "\"1000\n" + std::string(2 << 20, '1') + "\n");
+  EXPECT_EQ(quotes.out, "\"1000,\n,\n");
+  EXPECT_EQ(quotes.err,
+            "baroalt-cli: line 1: field 1: its quote does not close on the line\n"
+            "baroalt-cli: line 2: line longer than 1048576 bytes\n");
+  EXPECT_EQ(quotes.status, 0);
+  const Outcome operands = Companion({"pressure", "abc", "1000", "--invalid=abort"});
+  EXPECT_EQ(operands.out, "\n");
+  EXPECT_EQ(operands.err, "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(operands.status, 1);
+  EXPECT_EQ(Companion({"pressure", "abc", "1000", "--invalid=warn"}).status, 0);
+  // What is no line's failure keeps status 1 in every mode.
+  const Outcome fixed = Companion({"pressure", "--batch", "--temperature=abc", "--invalid=ignore"}, "1000\n");
+  EXPECT_EQ(fixed.err, "baroalt-cli: --temperature: 'abc' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(fixed.status, 1);
+  const Outcome none = Companion({"pressure", "--field=1", "--invalid=ignore"}, "");
+  EXPECT_EQ(none.err, "baroalt-cli: no altitude given: no line on stdin to take field 1 from\n");
+  EXPECT_EQ(none.status, 1);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(harness::RunOn({"pressure", "--batch", "--invalid=ignore"}, std::fopen("/", "r"), out, err), 1);
+  EXPECT_EQ(harness::Slurp(err), "baroalt-cli: read error: Is a directory\n");
+  harness::Slurp(out);
 }
 
 TEST(FieldMode, PerLineFieldsAreTheirOptionsLineByLine) {
@@ -249,6 +413,22 @@ TEST(FieldMode, BadUsage) {
       {{"altitude", "--field=1", "--explain"}, ".", "field mode (--field) cannot be used with --explain"},
       {{"pressure", "--altitude-field=2"}, ".", "'--altitude-field=2' is an option of sea-level, not of pressure"},
       {{"sea-level", "--field=2"}, ".", "missing option '--altitude' (the station's altitude)"},
+      // Delimiters that would cut lines, quoted fields or numbers.
+      {{"pressure", "--delimiter=\n"}, ".", "the delimiter '\\x0a' is a line end: fields are split within a line"},
+      {{"pressure", "--delimiter=\r"}, ".", "the delimiter '\\x0d' is a line end: fields are split within a line"},
+      {{"pressure", "--delimiter=\""}, ".", "the delimiter '\"' is the quote that quoted fields start with"},
+      {{"pressure", "--delimiter=5"}, ".", "the delimiter '5' can be part of a number: it would cut numbers in two"},
+      {{"pressure", "--delimiter=+"}, ".", "the delimiter '+' can be part of a number: it would cut numbers in two"},
+      {{"pressure", "--delimiter=-"}, ".", "the delimiter '-' can be part of a number: it would cut numbers in two"},
+      {{"pressure", "--delimiter=e"}, ".", "the delimiter 'e' can be part of a number: it would cut numbers in two"},
+      {{"pressure", "--delimiter=E"}, ".", "the delimiter 'E' can be part of a number: it would cut numbers in two"},
+      {{"pressure", "--delimiter=."}, ",", "the delimiter '.' can be part of a number: it would cut numbers in two"},
+      // "--header N" is --header, then a TEXT operand.
+      {{"pressure", "--header", "1"}, ".",
+       "'--header 1': --header takes its number as --header=1; field mode takes no TEXT operands"},
+      {{"pressure", "--batch", "--invalid=skip"}, ".", "invalid argument 'skip' for '--invalid' (fail, warn, ignore, abort)"},
+      {{"pressure", "--field=2", "--header", "2"}, ".",
+       "'--header 2': --header takes its number as --header=2; field mode takes no TEXT operands"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, "1000\n", c.separator);

@@ -80,6 +80,27 @@ slow_pipe(["sea-level", "--altitude=520", "--field=2", "--temperature-field=3", 
            (b"07:00,954.9,x\r\n", b"'x'"), (b"08:00,953.8,10.5\r\n", b",1015.1\r\n")])
 
 
+def before_any_line(words, wanted, lines=()):
+    """A pipe that stays open: after `lines`, `wanted` must come at once and
+    the run end by itself, status 1, without waiting for more input."""
+    process = subprocess.Popen([CLI, *words], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, env=dict(os.environ, LC_ALL="C"))
+    for line in lines:
+        process.stdin.write(line)
+    process.stdin.flush()
+    got = read_until(process.stdout.fileno(), wanted)
+    check(f"open pipe {words}", got is not None, f"no {wanted!r}")
+    check(f"open pipe {words}: ends by itself", exited(process) == 1)
+    process.stdin.close()
+
+
+# An option no line can read: its one message before any line comes.
+before_any_line(["sea-level", "--altitude=520m", "--field=2", "--delimiter=,"], b"--altitude: '520m'")
+before_any_line(["pressure", "--batch", "--temperature=abc"], b"--temperature: 'abc'")
+# --invalid=abort: the bad line ends the run, whatever more the pipe may bring.
+before_any_line(["pressure", "--invalid=abort"], b"line 2: 'x'", [b"1000\n", b"x\n"])
+
+
 def terminal(words, lines, status, last=b""):
     """The companion with a terminal for stdin, stdout and stderr; after the
     lines, one Ctrl-D at the start of a line must end it, with `last` the

@@ -256,8 +256,8 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
   } cases[] = {
       {{"sea-level", "0", "--altitude=100"}, "気圧 '0' hPa は 0 以下です."},
       {{"sea-level", "-0", "--altitude=100", "--pressure-unit=inHg"}, "気圧 '-0' inHg は 0 以下です."},
-      {{"sea-level", "1000", "--altitude=10000.5"}, "海抜 '10000.5' m は -10000 m から 10000 m の範囲外です."},
-      {{"sea-level", "1000", "--altitude=-32808.5", "--altitude-unit=ft"},
+      {{"sea-level", "--pressure=1000", "--altitude=10000.5"}, "海抜 '10000.5' m は -10000 m から 10000 m の範囲外です."},
+      {{"sea-level", "--pressure=1000", "--altitude=-32808.5", "--altitude-unit=ft"},
        "海抜 '-32808.5' ft は -32808.4 ft から 32808.4 ft の範囲外です."},
       {{"altitude", "200", "--pressure-unit=inHg", "--altitude-unit=ft"},
        "'200' inHg に対応する海抜は -32808.4 ft から 32808.4 ft の範囲外です."},
@@ -267,11 +267,11 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
       {{"sea-level", "1000", "--altitude=0", "--temperature=-273.15"}, "不正な浮動小数点数演算命令."},
       {{"sea-level", "1000", "--altitude=1000", "--temperature=-279.65"}, "0 による浮動小数点数除算."},
       // Unreadable texts: the core's message, in the core's reading order.
-      {{"pressure", "abc", "--altitude-unit=ft", "--temperature=x", "--temperature-unit=F"},
+      {{"pressure", "--altitude=abc", "--altitude-unit=ft", "--temperature=x", "--temperature-unit=F"},
        "'x' は浮動小数点数ではありません."},
       {{"sea-level", "29,92", "--altitude=1", "--pressure-unit=inHg"}, "'29,92' は浮動小数点数ではありません."},
       // Beyond the double range after the conversion, typed or computed.
-      {{"pressure", "0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"}, "浮動小数点数のオーバーフロー."},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"}, "浮動小数点数のオーバーフロー."},
       {{"pressure", "-10000", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa", "--no-temperature"},
        "浮動小数点数のオーバーフロー."},
       {{"pressure", "0", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa"}, ""},

@@ -61,7 +61,7 @@ std::string Unescaped(std::string_view text) {
 // The fields of `line`, checked against the line they come from.
 void CheckSplit(std::string_view line, std::string_view delimiter, std::size_t most) {
   std::vector<std::string_view> fields;
-  baroalt::cli::SplitFields(line, delimiter, most, fields);
+  const baroalt::cli::QuoteFault quotes = baroalt::cli::SplitFields(line, delimiter, most, fields);
   Require(fields.size() <= most);
   const char* after = line.data();
   for (const std::string_view field : fields) {
@@ -69,8 +69,16 @@ void CheckSplit(std::string_view line, std::string_view delimiter, std::size_t m
     Require(field.data() >= after && field.data() + field.size() <= line.data() + line.size());
     after = field.data() + field.size();
     if (delimiter.empty()) Require(!field.empty() && field.find_first_of(" \t") == std::string_view::npos);
+    if (!delimiter.empty() && field.starts_with('"')) {
+      // A quoted field is its text quoted again, each quote doubled.
+      std::string text;
+      baroalt::cli::FieldText(field, true, text);
+      std::string quoted = "\"";
+      for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      Require(quoted + '"' == field);
+    }
   }
-  if (!delimiter.empty() && fields.size() < most) {
+  if (!delimiter.empty() && fields.size() < most && quotes.field == 0) {
     // All of the line: the fields joined by the delimiter give it back.
     std::string joined;
     for (std::size_t i = 0; i < fields.size(); ++i) joined += (i ? std::string(delimiter) : "") + std::string(fields[i]);

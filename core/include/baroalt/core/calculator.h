@@ -10,6 +10,10 @@
 
 namespace baroalt {
 
+// The altitude solver's interval, where a station must stand too.
+inline constexpr double kSolverLow = -10000.0;
+inline constexpr double kSolverHigh = 10000.0;
+
 // The values of the last computation and the model's constants, all doubles.
 struct CalculationState {
   double Pressure = 0.0;
