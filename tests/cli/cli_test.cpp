@@ -16,14 +16,10 @@
 namespace baroalt::cli {
 namespace {
 
+using harness::Companion;
 using harness::Outcome;
 using harness::RunOn;
 using harness::Slurp;
-
-Outcome Companion(std::vector<const char*> words, const std::optional<std::string>& input = std::nullopt,
-                  const char* separator = ".") {
-  return harness::RunCompanion(std::move(words), input, separator);
-}
 
 // A table row's words, as a failing row names itself.
 template <class Words>

@@ -55,6 +55,12 @@ inline Outcome RunCompanion(std::vector<const char*> words, const std::optional<
   return {status, Slurp(out), Slurp(err)};
 }
 
+// The companion as the tests call it: words, stdin's text, the separator.
+inline Outcome Companion(std::vector<const char*> words, const std::optional<std::string>& input = std::nullopt,
+                         const char* separator = ".") {
+  return RunCompanion(std::move(words), input, separator);
+}
+
 // An unrounded value as --explain shows it in this machine's long double:
 // x87 extended, quad, or double itself.
 inline std::string InThisLongDouble(const char* x87, const char* quad, const char* narrow) {

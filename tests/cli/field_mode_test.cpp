@@ -12,12 +12,8 @@
 namespace baroalt::cli {
 namespace {
 
+using harness::Companion;
 using harness::Outcome;
-
-Outcome Companion(std::vector<const char*> words, const std::optional<std::string>& input = std::nullopt,
-                  const char* separator = ".") {
-  return harness::RunCompanion(std::move(words), input, separator);
-}
 
 constexpr const char* kNotANumber = "' は浮動小数点数ではありません.\n";
 

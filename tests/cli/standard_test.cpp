@@ -15,12 +15,8 @@
 namespace baroalt::cli {
 namespace {
 
+using harness::Companion;
 using harness::Outcome;
-
-Outcome Companion(std::vector<const char*> words, const std::optional<std::string>& input = std::nullopt,
-                  const char* separator = ".") {
-  return harness::RunCompanion(std::move(words), input, separator);
-}
 
 std::string Named(const std::vector<const char*>& words) {
   std::string named = "baroalt-cli";
