@@ -31,6 +31,15 @@ TextFields FieldsFor(const Request& request, const DecimalSeparator& separator) 
   return fields;
 }
 
+// A text of the standard atmosphere's path as a double, or why it is none.
+Outcome<double> ReadValue(const std::string& text, const DecimalSeparator& separator) {
+  Outcome<long double> read = ReadField(text, separator);
+  if (!read) return std::move(read).fault();
+  const auto value = static_cast<double>(*read);
+  if (std::isinf(value)) return Fault{FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow))};
+  return value;
+}
+
 }  // namespace
 
 Session::Session(const Request& request, const DecimalSeparator& separator, Output& output)
@@ -134,11 +143,8 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
   };
   // A pilot's texts, read as the standard atmosphere's path reads them.
   const auto unreadableText = [&](const std::string& text) -> std::optional<Fault> {
-    Outcome<long double> read = ReadField(text, separator_);
+    Outcome<double> read = ReadValue(text, separator_);
     if (!read) return std::move(read).fault();
-    if (std::isinf(static_cast<double>(*read))) {
-      return Fault{FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow))};
-    }
     return std::nullopt;
   };
   std::optional<Fault> fault;
@@ -216,16 +222,12 @@ std::optional<std::string_view> Session::Print(const CommandFields& command, dou
 }
 
 bool Session::Read(const std::string& text, double& value) {
-  Outcome<long double> read = ReadField(text, separator_);
+  Outcome<double> read = ReadValue(text, separator_);
   if (!read) {
     fault_ = std::move(read).fault();
     return false;
   }
-  value = static_cast<double>(*read);
-  if (std::isinf(value)) {
-    fault_ = Fault{FaultKind::Overflow, std::string(FixedMessage(FaultKind::Overflow))};
-    return false;
-  }
+  value = *read;
   return true;
 }
 
