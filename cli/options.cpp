@@ -67,6 +67,13 @@ std::string TakeAltitude(Request& request, const std::string& text) {
   return "";
 }
 
+// An option without a text sets one switch of the request.
+template <bool Request::*kSwitch, bool kValue = true>
+std::string Switch(Request& request, const std::string&) {
+  request.*kSwitch = kValue;
+  return "";
+}
+
 std::string TakeUnit(Request& request, Quantity quantity, const std::string& text) {
   return request.units.Choose(quantity, text) ? "" : Units::Names(quantity);
 }
@@ -116,10 +123,7 @@ constexpr std::array<Option, 29> kOptions = {
          "temperature box unchecked: 15 degrees C at sea level instead (the\n"
          "field is still read, as in the window); the later of the two options\n"
          "decides the box",
-         [](Request& request, const std::string&) -> std::string {
-           request.temperatureGiven = false;
-           return "";
-         }},
+         Switch<&Request::temperatureGiven, false>},
         {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
          "sea-level pressure box checked, with this\ntext (default: unchecked)",
          [](Request& request, const std::string& text) -> std::string {
@@ -170,15 +174,9 @@ constexpr std::array<Option, 29> kOptions = {
         {"--raw", "", kAll,
          "the unrounded result, shortest text that reads back as the same\n"
          "double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)",
-         [](Request& request, const std::string&) -> std::string {
-           request.raw = true;
-           return "";
-         }},
+         Switch<&Request::raw>},
         {"--batch", "", kAll, "one input text per stdin line, one result per stdout line (empty\nwhere it fails)",
-         [](Request& request, const std::string&) -> std::string {
-           request.batch = true;
-           return "";
-         }},
+         Switch<&Request::batch>},
         {"--invalid", "=MODE", kAll,
          "what an input that fails does (a line, an operand): fail (default:\n"
          "its message, status 1 at the end), warn (its message, status 0),\n"
@@ -198,10 +196,7 @@ constexpr std::array<Option, 29> kOptions = {
            return "fail, warn, ignore, abort";
          }},
         {"--explain", "", kAll, "after each result, every value the computation stored, indented,\nthen the shown text",
-         [](Request& request, const std::string&) -> std::string {
-           request.explain = true;
-           return "";
-         }},
+         Switch<&Request::explain>},
         {"--field", "=N", kAll,
          "field mode: the input text is field N of each stdin line (default 1);\n"
          "each line is printed as it is, then the delimiter and the result,\n"
