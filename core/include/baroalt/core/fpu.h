@@ -8,7 +8,7 @@
 
 namespace baroalt {
 
-// Floating-point faults stay masked; the calculation clears the flags when it
+// Floating-point faults stay masked; the calculation clears the fault flags when it
 // starts and tests them at each store (see Store), so the first fault becomes
 // the computation's fault.
 
@@ -18,14 +18,23 @@ inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // The model computes in long double, which is the x87 unit here, and its stores
 // to double go through it as well, so its status word holds every fault the
 // model can raise; the C library's SSE work (reading a text, pow) is handled
-// where it happens. The C library's feclearexcept reloads the whole x87
-// environment, which costs more than a pressure computation.
-inline void ClearFaults() { asm volatile("fnclex"); }
-
+// where it happens.
 inline int RaisedFaults() {
   unsigned short x87;
   asm volatile("fnstsw %0" : "=a"(x87));
   return static_cast<int>(x87 & kFaultFlags);
+}
+
+// Clearing waits for the whole x87 unit and costs as much as a pressure
+// computation (the C library's feclearexcept, which reloads the x87
+// environment, costs more), while reading the flags costs a tenth of it. The
+// faults are nearly always clear already, since each one is cleared where it
+// is found; the flags that are not faults (inexact, underflow) are read by
+// nothing and may stay.
+inline void ClearFaults() {
+  if (RaisedFaults() != 0) [[unlikely]] {
+    asm volatile("fnclex");
+  }
 }
 #else
 inline void ClearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
