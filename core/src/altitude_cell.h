@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "baroalt/core/calculator.h"
 
@@ -51,6 +53,18 @@ std::optional<int> EstimatedCell(const SolveInputs& inputs);
 // The same with the settings' part worked out before.
 std::optional<int> EstimatedCell(double pressure, double seaLevelPressure, const Inverse& inverse);
 
+// The sign tests at two grid points, the second one's nothing where the first
+// has none, as it is then not evaluated.
+using MovesLowPair = std::pair<std::optional<bool>, std::optional<bool>>;
+
+// Two sign tests one after the other.
+template <class MovesLow>
+MovesLowPair MovesLowInTurn(MovesLow&& movesLow, double first, double second) {
+  const std::optional<bool> atFirst = movesLow(first);
+  if (!atFirst) return {};
+  return {atFirst, movesLow(second)};
+}
+
 // Where the bisection ends, found from `cell` and proven, or nothing.
 // movesLow(x) evaluates the residual at grid point x and applies the
 // bisection's sign test: whether it would move its lower end to x, nothing at
@@ -59,9 +73,12 @@ std::optional<int> EstimatedCell(double pressure, double seaLevelPressure, const
 // The proof is a cell whose lower end moves it and whose upper end does not,
 // looked for a few cells either way; with the sign test turning only once,
 // as EstimatedCell promises, that is the bisection's cell. The odd end is
-// evaluated last, as the bisection's last midpoint is.
-template <class MovesLow>
-std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
+// evaluated last, as the bisection's last midpoint is. bothMoveLow(first,
+// second) gives what movesLow(first) and then movesLow(second) would, as
+// MovesLowInTurn does, with the same effects; it is asked for the estimate's
+// cell, where the two tests are known to be needed.
+template <class MovesLow, class BothMoveLow>
+std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow, BothMoveLow&& bothMoveLow) {
   constexpr int kMostSteps = 2;
   int lastEvaluated = -1;
   const auto test = [&](int k) -> std::optional<bool> {
@@ -72,7 +89,15 @@ std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
   };
   std::optional<bool> low;
   std::optional<bool> high;
-  if (cell % 2 == 0) {
+  if (cell > 0 && cell + 1 < kGridCells) {
+    if (cell % 2 == 0) {
+      std::tie(low, high) = bothMoveLow(GridPoint(cell), GridPoint(cell + 1));
+      lastEvaluated = cell + 1;
+    } else {
+      std::tie(high, low) = bothMoveLow(GridPoint(cell + 1), GridPoint(cell));
+      lastEvaluated = cell;
+    }
+  } else if (cell % 2 == 0) {
     low = test(cell);
     high = test(cell + 1);
   } else {
@@ -97,6 +122,12 @@ std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
   const int odd = cell % 2 == 0 ? cell + 1 : cell;
   if (lastEvaluated != odd && !movesLow(GridPoint(odd))) return std::nullopt;
   return GridPoint(odd);
+}
+
+template <class MovesLow>
+std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
+  return ProvenOddEnd(cell, movesLow,
+                      [&movesLow](double first, double second) { return MovesLowInTurn(movesLow, first, second); });
 }
 
 }  // namespace baroalt

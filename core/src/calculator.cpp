@@ -122,13 +122,15 @@ inline bool Calculator::Replay(const FixedRead& fixed, double& into) {
 //
 // Inline, as is StoreSeaLevelTemp: split out for the sea-level pressure, they
 // add no call to the solver's evaluations.
-inline bool Calculator::StoreBase(double h, double& base) {
+inline bool Calculator::StoreBase(double h, double& base) { return Keep(BaseAt(state_.SeaLevelTemp, h), base); }
+
+inline long double Calculator::BaseAt(double seaLevelTemp, double h) const {
   if constexpr (kWideLongDouble) {
     // T0 in kelvin, from the stored sea-level temperature.
-    const long double t0 = static_cast<long double>(state_.SeaLevelTemp) + kKelvin;
-    return Keep((t0 + static_cast<long double>(state_.LapseRate) * h) / t0, base);
+    const long double t0 = static_cast<long double>(seaLevelTemp) + kKelvin;
+    return (t0 + static_cast<long double>(state_.LapseRate) * h) / t0;
   } else {
-    return Keep(NarrowBase(state_.SeaLevelTemp, state_.LapseRate, h), base);
+    return NarrowBase(seaLevelTemp, state_.LapseRate, h);
   }
 }
 
@@ -164,17 +166,19 @@ inline bool Calculator::StoreSeaLevelPressure() {
 inline bool Calculator::StoreSeaLevelTemp(double h) {
   // The temperature given belongs to the altitude: the sea-level one moves with it.
   double seaLevelTemp = kDefaultSeaLevelTemp;
-  if (temperatureGiven_) {
-    if constexpr (kWideLongDouble) {
-      if (!Keep(state_.Temperature - static_cast<long double>(h) * state_.LapseRate, seaLevelTemp)) return false;
-    } else {
-      // The exact difference rounded once (IEEE 754's fused multiply-add), as
-      // close as the extended one comes.
-      if (!Keep(std::fma(-h, state_.LapseRate, state_.Temperature), seaLevelTemp)) return false;
-    }
-  }
+  if (temperatureGiven_ && !Keep(SeaLevelTempAt(h), seaLevelTemp)) return false;
   state_.SeaLevelTemp = Note("SeaLevelTemp", seaLevelTemp);
   return true;
+}
+
+inline long double Calculator::SeaLevelTempAt(double h) const {
+  if constexpr (kWideLongDouble) {
+    return state_.Temperature - static_cast<long double>(h) * state_.LapseRate;
+  } else {
+    // The exact difference rounded once (IEEE 754's fused multiply-add), as
+    // close as the extended one comes.
+    return std::fma(-h, state_.LapseRate, state_.Temperature);
+  }
 }
 
 Outcome<double> Calculator::CalcPressure() {
@@ -234,6 +238,37 @@ bool Calculator::PressureResidual(double x, double& residual) {
     explanation_->Evaluation(x);
   double power = 0.0;
   return StoreSeaLevel(x) && ModelRatio(x, power) && Residual(power, residual);
+}
+
+// Two evaluations one after the other wait on each other's power call, the
+// longest step of each; computed side by side they do not. Only where nothing
+// of either can fault or report, so that the second one's work, done before
+// the first one's residual, is seen by nothing until its turn: the settings
+// fixed and their reads good, both bases stored finite (so no store before
+// them faulted, see Store) and so near 1 that the powers stay far inside the
+// double range, for which Power neither reports nor leaves a fault flag.
+// Otherwise nothing is kept, and the fault flags the attempt raised are
+// cleared: none was raised before it in a solve that got this far, as every
+// store so far was finite.
+std::optional<Calculator::PairedPowers> Calculator::PlainPowers(double first, double second) {
+  if (!fixed_ || explanation_ || (seaLevelPressureGiven_ && fixed_->seaLevelPressure.fault)) return std::nullopt;
+  PairedPowers paired{{kDefaultSeaLevelTemp, kDefaultSeaLevelTemp}, {0.0, 0.0}};
+  if (temperatureGiven_) {
+    paired.seaLevelTemp[0] = static_cast<double>(SeaLevelTempAt(first));
+    paired.seaLevelTemp[1] = static_cast<double>(SeaLevelTempAt(second));
+  }
+  const double base[2] = {static_cast<double>(BaseAt(paired.seaLevelTemp[0], first)),
+                          static_cast<double>(BaseAt(paired.seaLevelTemp[1], second))};
+  // Quiet comparisons; a NaN is not plain.
+  const auto plain = [](double value) { return __builtin_isgreater(value, 0x1p-4) && __builtin_isless(value, 0x1p4); };
+  if (!(plain(base[0]) && plain(base[1]) && __builtin_isless(std::fabs(exponent_), 64.0))) [[unlikely]] {
+    ClearFaults();
+    return std::nullopt;
+  }
+  // Each power lies between 2^-256 and 2^256.
+  paired.power[0] = Power(base[0], exponent_, report_);
+  paired.power[1] = Power(base[1], exponent_, report_);
+  return paired;
 }
 
 bool Calculator::FixedResidual(const FixedEnd& end, double& residual) {
@@ -420,7 +455,23 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
         if (!PressureResidual(x, residual) || !SameSign(residual, atLow, moves)) return std::nullopt;
         return moves;
       };
-      if (const auto odd = ProvenOddEnd(*cell, movesLow)) return *odd;
+      const auto bothMoveLow = [this, atLow, &movesLow](double first, double second) -> MovesLowPair {
+        const std::optional<PairedPowers> paired = PlainPowers(first, second);
+        if (!paired) return MovesLowInTurn(movesLow, first, second);
+        // Each evaluation's effects in its turn, as PressureResidual's.
+        const auto movesAt = [&](int i) -> std::optional<bool> {
+          ++evaluations_;
+          state_.SeaLevelTemp = paired->seaLevelTemp[i];
+          double residual = 0.0;
+          bool moves = false;
+          if (!Residual(paired->power[i], residual) || !SameSign(residual, atLow, moves)) return std::nullopt;
+          return moves;
+        };
+        const std::optional<bool> atFirst = movesAt(0);
+        if (!atFirst) return {};
+        return {atFirst, movesAt(1)};
+      };
+      if (const auto odd = ProvenOddEnd(*cell, movesLow, bothMoveLow)) return *odd;
     }
   }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "altitude_cell.h"
@@ -410,24 +411,37 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
     int estimate;
     std::optional<int> odd;  // the grid point found, or nothing
   } cases[] = {
-      {false, 1000, 1001},        {false, 998, 1001},          {false, 1002, 1001},
+      {false, 1000, 1001},        {false, 998, 1001},          {false, 1002, 1001},  {false, 1001, 1001},
       {false, 997, std::nullopt}, {false, 1003, std::nullopt}, {true, 999, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "estimate " << c.estimate << (c.turnsTwice ? ", turns twice" : ""));
-    int evaluations = 0;
-    const std::optional<double> found = ProvenOddEnd(c.estimate, [&](double x) -> std::optional<bool> {
-      ++evaluations;
+    std::vector<int> evaluated;
+    const auto movesLow = [&](double x) -> std::optional<bool> {
       const int k = static_cast<int>((x - kSolverLow) / kGridStep);
+      evaluated.push_back(k);
       return c.turnsTwice ? twice(k) : once(k);
-    });
+    };
+    const std::optional<double> found = ProvenOddEnd(c.estimate, movesLow);
     if (c.odd) {
       ASSERT_TRUE(found);
       EXPECT_EQ(*found, GridPoint(*c.odd));
     } else {
       EXPECT_FALSE(found);
     }
-    EXPECT_LE(evaluations, 5);
+    EXPECT_LE(evaluated.size(), 5u);
+    // The estimate's cell is asked for as one pair, its odd end second, as
+    // the bisection evaluates its last midpoint last.
+    std::vector<std::pair<int, int>> pairs;
+    const std::optional<double> paired = ProvenOddEnd(c.estimate, movesLow, [&](double first, double second) {
+      pairs.emplace_back(static_cast<int>((first - kSolverLow) / kGridStep),
+                         static_cast<int>((second - kSolverLow) / kGridStep));
+      return MovesLowInTurn(movesLow, first, second);
+    });
+    EXPECT_EQ(paired, found);
+    const int odd = c.estimate % 2 == 0 ? c.estimate + 1 : c.estimate;
+    const int even = odd == c.estimate ? c.estimate + 1 : c.estimate;
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{even, odd}}));
   }
 }
 

@@ -161,11 +161,22 @@ class Calculator {
   bool StoreSeaLevel(double h);
   bool StoreSeaLevelPressure();
   bool StoreSeaLevelTemp(double h);
+  // What those stores round: the sea-level temperature (when given) and the
+  // model's base at h.
+  long double SeaLevelTempAt(double h) const;
+  long double BaseAt(double seaLevelTemp, double h) const;
   // The formula's exponent, from the constants, for the evaluations to come.
   void StoreExponent();
   // Pressure minus the model pressure at altitude x, with Pressure,
   // Temperature, the switches and the exponent already stored.
   bool PressureResidual(double x, double& residual);
+  // Two evaluations' sea-level temperatures and powers, worked out together
+  // (see PlainPowers).
+  struct PairedPowers {
+    double seaLevelTemp[2];
+    double power[2];
+  };
+  std::optional<PairedPowers> PlainPowers(double first, double second);
   // The same at an end of the interval, from what the fixed settings decided there.
   bool FixedResidual(const FixedEnd& end, double& residual);
   // Pressure minus the power times the stored sea-level pressure.
