@@ -72,13 +72,22 @@ Inverse InverseOf(const SolveInputs& inputs) {
   return inverse;
 }
 
+namespace {
+// The formula's altitude for the pressure, in grid steps above the interval's
+// lower end, from the pressure's ratio to the sea-level pressure raised to the
+// inverse's power.
+double Position(double poweredRatio, const Inverse& inverse) {
+  const double altitude = (1.0 - poweredRatio) * inverse.scale;
+  return (altitude - kSolverLow) * (1.0 / kGridStep);
+}
+}  // namespace
+
 std::optional<int> EstimatedCell(double pressure, double seaLevelPressure, const Inverse& inverse) {
   if (!inverse.turnsOnce) return std::nullopt;
   double cell = 0.0;
   {
     const QuietFlags quiet;
-    const double altitude = (1.0 - std::pow(pressure / seaLevelPressure, inverse.power)) * inverse.scale;
-    cell = (altitude - kSolverLow) * (1.0 / kGridStep);
+    cell = Position(std::pow(pressure / seaLevelPressure, inverse.power), inverse);
     // A NaN, an infinity or a point outside goes no further: its conversion
     // to an index would be undefined. Quiet comparisons raise nothing.
     if (!(__builtin_isgreaterequal(cell, 0.0) && __builtin_isless(cell, static_cast<double>(kGridCells)))) {
@@ -87,6 +96,56 @@ std::optional<int> EstimatedCell(double pressure, double seaLevelPressure, const
   }
   // Truncation is the floor here.
   return static_cast<int>(cell);
+}
+
+std::optional<CellTable> CellTable::Of(double seaLevelPressure, const Inverse& inverse, double lowPressure,
+                                       double highPressure) {
+  // 64 pieces to a power of two keep the cubics within about 1e-4 of a cell
+  // of the formula. The model's range spans 3.5 powers of two at 15 °C, and
+  // 64 within 0.04 K of the 65 K where the formula stops.
+  constexpr std::uint64_t kMostPieces = 64 * 64;
+  const double low = std::fmin(lowPressure, highPressure);
+  const double high = std::fmax(lowPressure, highPressure);
+  if (!inverse.turnsOnce || !(seaLevelPressure > 0.0 && low > 0.0 && std::isfinite(high))) return std::nullopt;
+  const QuietFlags quiet;
+  CellTable table;
+  table.firstPiece = std::bit_cast<std::uint64_t>(low) >> kPieceShift;
+  const std::uint64_t count = (std::bit_cast<std::uint64_t>(high) >> kPieceShift) - table.firstPiece + 1;
+  if (count > kMostPieces) return std::nullopt;
+  // The formula's position at a pressure, and its slope there.
+  struct Node {
+    double position;
+    double slope;
+  };
+  const auto node = [&](double pressure) {
+    const double poweredRatio = std::pow(pressure / seaLevelPressure, inverse.power);
+    return Node{Position(poweredRatio, inverse), -inverse.scale * inverse.power * poweredRatio / pressure / kGridStep};
+  };
+  const auto pieceStart = [&](std::uint64_t piece) {
+    return std::bit_cast<double>((table.firstPiece + piece) << kPieceShift);
+  };
+  table.pieces.reserve(count);
+  Node from = node(pieceStart(0));
+  for (std::uint64_t piece = 0; piece < count; ++piece) {
+    const double start = pieceStart(piece);
+    // A power of two: its inverse is exact.
+    const double width = pieceStart(piece + 1) - start;
+    const Node to = node(start + width);
+    // Hermite's cubic through both ends' positions and slopes (per width).
+    const double rise = to.position - from.position;
+    const double slopeFrom = from.slope * width;
+    const double slopeTo = to.slope * width;
+    table.pieces.push_back(
+        {start,
+         1.0 / width,
+         {from.position, slopeFrom, 3.0 * rise - 2.0 * slopeFrom - slopeTo, slopeFrom + slopeTo - 2.0 * rise}});
+    // A cubic strays furthest from the curve near its middle.
+    const std::array<double, 4>& c = table.pieces.back().cubic;
+    const double position = c[0] + 0.5 * (c[1] + 0.5 * (c[2] + 0.5 * c[3]));
+    if (!(std::fabs(position - node(start + 0.5 * width).position) < 0.01)) return std::nullopt;
+    from = to;
+  }
+  return table;
 }
 
 std::optional<int> EstimatedCell(const SolveInputs& inputs) {

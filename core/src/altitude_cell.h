@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "baroalt/core/calculator.h"
 
@@ -64,6 +68,53 @@ MovesLowPair MovesLowInTurn(MovesLow&& movesLow, double first, double second) {
   if (!atFirst) return {};
   return {atFirst, movesLow(second)};
 }
+
+// The same for a run's fixed settings, from a table instead of the power
+// function: the formula's cell position (its altitude in grid steps above the
+// interval's lower end) as a cubic in the pressure on pieces of the model's
+// range, 64 to each power of two, that match the formula at both ends of each
+// piece in value and slope. Checked in the middle of every piece when it is
+// made, it stays within a hundredth of a cell of the formula; a cell it gives
+// wrongly costs the proof one more evaluation, never a different answer.
+struct CellTable {
+  // Nothing where the formula has no estimate, where the sea-level pressure
+  // is not positive, or where the check fails. lowPressure, highPressure: the
+  // model's pressures at the interval's ends.
+  static std::optional<CellTable> Of(double seaLevelPressure, const Inverse& inverse, double lowPressure,
+                                     double highPressure);
+
+  // A positive double's bits above these count its powers of two and 64ths
+  // of each: its piece.
+  static constexpr int kPieceShift = 46;
+  struct Piece {
+    double start;
+    double perWidth;              // one over the piece's width, a power of two
+    std::array<double, 4> cubic;  // in the share t of the width above start
+  };
+
+  // The cell, or kNoCell for a pressure outside the table (left to the
+  // formula). Raises no floating-point flag but inexact. Not an optional,
+  // which the solve would get through memory, written in two parts and read
+  // in one, which the processor cannot forward.
+  static constexpr int kNoCell = -1;
+  int Cell(double pressure) const {
+    // Below the first piece the difference wraps around, so that it is
+    // outside too, as are negative pressures, infinities and NaNs.
+    const std::uint64_t piece = (std::bit_cast<std::uint64_t>(pressure) >> kPieceShift) - firstPiece;
+    if (piece >= pieces.size()) return kNoCell;
+    const Piece& p = pieces[piece];
+    const double t = (pressure - p.start) * p.perWidth;
+    const double position = p.cubic[0] + t * (p.cubic[1] + t * (p.cubic[2] + t * p.cubic[3]));
+    // Quiet comparisons: a position outside goes no further.
+    if (!(__builtin_isgreaterequal(position, 0.0) && __builtin_isless(position, static_cast<double>(kGridCells)))) {
+      return kNoCell;
+    }
+    return static_cast<int>(position);
+  }
+
+  std::uint64_t firstPiece = 0;
+  std::vector<Piece> pieces;
+};
 
 // Where the bisection ends, found from `cell` and proven, or nothing.
 // movesLow(x) evaluates the residual at grid point x and applies the

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -379,6 +380,12 @@ void Calculator::FixSettings() {
     fixed.inversePower = inverse.power;
     fixed.inverseScale = inverse.scale;
     fixed.estimates = inverse.turnsOnce;
+    if (!fixed.low.fault && !fixed.high.fault && fixed.low.report.empty() && fixed.high.report.empty()) {
+      fixed.lowPressure = fixed.low.power * state_.SeaLevelPressure;
+      fixed.highPressure = fixed.high.power * state_.SeaLevelPressure;
+      // Its few hundred power calls pay off over a batch, not in one line.
+      fixed.solvesBeforeTable = 16;
+    }
     fixed.ordinarySeaLevel = Ordinary(state_.SeaLevelPressure);
   }
   state_ = kept;
@@ -406,6 +413,20 @@ inline bool Calculator::SameSign(double a, double b, bool& same) {
     return Fail(FaultOf(FE_INVALID));
   same = static_cast<bool>((std::signbit(a) == std::signbit(b)) & (a != 0.0) & (b != 0.0));
   return true;
+}
+
+int Calculator::FixedEstimate() {
+  Fixed& fixed = *fixed_;
+  const Inverse inverse{fixed.inversePower, fixed.inverseScale, fixed.estimates};
+  if (fixed.cellTable) {
+    if (const int cell = fixed.cellTable->Cell(state_.Pressure); cell != CellTable::kNoCell) return cell;
+  } else if (fixed.solvesBeforeTable > 0 && --fixed.solvesBeforeTable == 0) {
+    if (std::optional<CellTable> table =
+            CellTable::Of(state_.SeaLevelPressure, inverse, fixed.lowPressure, fixed.highPressure)) {
+      fixed.cellTable = std::make_shared<const CellTable>(std::move(*table));
+    }
+  }
+  return EstimatedCell(state_.Pressure, state_.SeaLevelPressure, inverse).value_or(CellTable::kNoCell);
 }
 
 Outcome<double> Calculator::CalcAltitude() { return SolveAltitude(true); }
@@ -444,11 +465,11 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   // makes every sign test false, so that every midpoint is evaluated, and
   // what it meets is the answer; nor for --explain, which shows every pass.
   if (shortcut && atLow != 0.0 && explanation_ == nullptr) {
-    const auto cell = fixed_ ? EstimatedCell(state_.Pressure, state_.SeaLevelPressure,
-                                             {fixed_->inversePower, fixed_->inverseScale, fixed_->estimates})
-                             : EstimatedCell({state_.Pressure, state_.SeaLevelPressure, state_.Temperature,
-                                              temperatureGiven_, exponent_, state_.LapseRate});
-    if (cell) {
+    const int cell = fixed_ ? FixedEstimate()
+                            : EstimatedCell({state_.Pressure, state_.SeaLevelPressure, state_.Temperature,
+                                             temperatureGiven_, exponent_, state_.LapseRate})
+                                  .value_or(CellTable::kNoCell);
+    if (cell != CellTable::kNoCell) {
       const auto movesLow = [this, atLow](double x) -> std::optional<bool> {
         double residual = 0.0;
         bool moves = false;
@@ -471,7 +492,7 @@ Outcome<double> Calculator::SolveAltitude(bool shortcut) {
         if (!atFirst) return {};
         return {atFirst, movesAt(1)};
       };
-      if (const auto odd = ProvenOddEnd(*cell, movesLow, bothMoveLow)) return *odd;
+      if (const auto odd = ProvenOddEnd(cell, movesLow, bothMoveLow)) return *odd;
     }
   }
 

@@ -324,21 +324,23 @@ TEST(CalcAltitude, AgreesWhereTheResidualIsZeroOrNotANumber) {
 
 // The shortcut is what makes the solve fast: the two range residuals, the
 // cell's two ends and at most its odd end or a step aside, against the full
-// bisection's 20.
+// bisection's 20; with the settings fixed, from the table's estimate too.
 TEST(CalcAltitude, ANormalSolveTakesFourToSixEvaluations) {
   for (const Options& options :
        std::vector<Options>{{nullptr, nullptr}, {"15", nullptr}, {"-40", "1030"}, {"35", "990.5"}}) {
-    SCOPED_TRACE(Describe(options));
-    Window window(options);
-    for (long tenths = 3000; tenths <= 10600; tenths += 37) {
-      window.fields[Field::Pressure] = OneDecimal(tenths);
-      if (!window.calculator.CalcAltitude()) continue;
-      EXPECT_GE(window.calculator.ResidualEvaluations(), 4) << OneDecimal(tenths);
-      EXPECT_LE(window.calculator.ResidualEvaluations(), 6) << OneDecimal(tenths);
+    for (const bool fixed : {false, true}) {
+      SCOPED_TRACE(Describe(options) + (fixed ? ", fixed" : ""));
+      Window window(options, fixed);
+      for (long tenths = 3000; tenths <= 10600; tenths += 37) {
+        window.fields[Field::Pressure] = OneDecimal(tenths);
+        if (!window.calculator.CalcAltitude()) continue;
+        EXPECT_GE(window.calculator.ResidualEvaluations(), 4) << OneDecimal(tenths);
+        EXPECT_LE(window.calculator.ResidualEvaluations(), 6) << OneDecimal(tenths);
+      }
+      window.fields[Field::Pressure] = "850";
+      ASSERT_TRUE(window.calculator.CalcAltitudeByBisection());
+      EXPECT_EQ(window.calculator.ResidualEvaluations(), 20);
     }
-    window.fields[Field::Pressure] = "850";
-    ASSERT_TRUE(window.calculator.CalcAltitudeByBisection());
-    EXPECT_EQ(window.calculator.ResidualEvaluations(), 20);
   }
 }
 
@@ -398,6 +400,60 @@ TEST(EstimatedCell, OnlyWhereTheSignTestTurnsOnce) {
   EXPECT_TRUE(EstimatedCell({850.0, 1013.25, 0.0, false, exponent, -0.0065}));
 }
 
+// The table stands for the formula: the same cell wherever the formula's
+// position is not within a hundredth of a cell of a cell's end, over the
+// model's whole range, for usual and extreme settings. None where its check
+// fails (a model so flat that one piece spans 2^18 cells), where the formula
+// gives no estimate, the sea-level pressure is negative, or the range spans
+// more powers of two than any model's.
+TEST(CellTable, GivesTheFormulasCell) {
+  const double exponent = 9.80665 / 287.04 / 0.0065;
+  const struct {
+    const char* seaLevelPressure;
+    const char* temperature;  // null: not given
+    bool table = true;
+  } settings[] = {{"1013.25", nullptr}, {"1013.25", "15"}, {"1000", "-40"},          {"990.5", "35"},
+                  {"1e-300", "15"},     {"1e300", "-150"}, {"1013.25", "1e6", false}};
+  for (const auto& s : settings) {
+    SCOPED_TRACE(testing::Message() << s.seaLevelPressure << " hPa, " << (s.temperature ? s.temperature : "-")
+                                    << " °C");
+    const double seaLevel = std::strtod(s.seaLevelPressure, nullptr);
+    const Inverse inverse = InverseOf({0.0, seaLevel, s.temperature ? std::strtod(s.temperature, nullptr) : 0.0,
+                                       s.temperature != nullptr, exponent, -0.0065});
+    // The model's pressures at the interval's ends.
+    Window window({s.temperature, s.seaLevelPressure});
+    window.fields.direction = Direction::ToPressure;
+    std::array<double, 2> ends{};
+    for (std::size_t i = 0; const char* altitude : {"-10000", "10000"}) {
+      window.fields[Field::Altitude] = altitude;
+      ends[i++] = *window.calculator.CalcPressure();
+    }
+    const std::optional<CellTable> table = CellTable::Of(seaLevel, inverse, ends[0], ends[1]);
+    ASSERT_EQ(table.has_value(), s.table);
+    if (!table) continue;
+    // Uniform in the logarithm, as the pieces are; both ends included.
+    std::mt19937_64 random(34);
+    std::uniform_real_distribution<> uniform;
+    int compared = 0;
+    for (int i = 0; i <= 100000; ++i) {
+      const double share = i < 2 ? i : uniform(random);
+      const double pressure = ends[1] * std::pow(ends[0] / ends[1], share);
+      const std::optional<int> estimated = EstimatedCell(pressure, seaLevel, inverse);
+      if (!estimated) continue;
+      const double position =
+          ((1.0 - std::pow(pressure / seaLevel, inverse.power)) * inverse.scale - kSolverLow) / kGridStep;
+      if (std::fabs(position - std::round(position)) < 0.01) continue;
+      ASSERT_EQ(table->Cell(pressure), *estimated) << Digits17(pressure) << " hPa";
+      ++compared;
+    }
+    EXPECT_GT(compared, 90000);
+  }
+  const Inverse usual = InverseOf({0.0, 1013.25, 15.0, true, exponent, -0.0065});
+  EXPECT_FALSE(CellTable::Of(1013.25, InverseOf({0.0, 1013.25, -210.0, true, exponent, -0.0065}), 3e6, 36.0));
+  EXPECT_FALSE(CellTable::Of(-1013.25, usual, -3891.0, -347.0));
+  EXPECT_FALSE(CellTable::Of(1013.25, usual, 1e30, 1e-30));
+}
+
 // The proof walks at most two cells from the estimate and gives up where the
 // sign test moves the lower end at a cell's upper end but not at its lower.
 TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
@@ -411,7 +467,7 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
     int estimate;
     std::optional<int> odd;  // the grid point found, or nothing
   } cases[] = {
-      {false, 1000, 1001},        {false, 998, 1001},          {false, 1002, 1001},  {false, 1001, 1001},
+      {false, 1000, 1001},        {false, 998, 1001},          {false, 1002, 1001},       {false, 1001, 1001},
       {false, 997, std::nullopt}, {false, 1003, std::nullopt}, {true, 999, std::nullopt},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "baroalt/core/text_fields.h"
 
 namespace baroalt {
+
+struct CellTable;
 
 // The altitude solver's interval, where a station must stand too.
 inline constexpr double kSolverLow = -10000.0;
@@ -137,12 +140,21 @@ class Calculator {
     double inversePower = 0.0;
     double inverseScale = 0.0;
     bool estimates = false;
+    // The estimate without a power call (see CellTable), made once a run has
+    // solved a few lines: the model's pressures at the interval's ends, the
+    // solves left before it is made (none: never), and the table if it could be.
+    double lowPressure = 0.0;
+    double highPressure = 0.0;
+    int solvesBeforeTable = 0;
+    std::shared_ptr<const CellTable> cellTable;
     // A sea-level pressure whose products with ordinary powers stay far
     // inside the double range (see Residual).
     bool ordinarySeaLevel = false;
   };
 
   Outcome<double> SolveAltitude(bool shortcut);
+  // The solve's estimate with the settings fixed: a cell, or CellTable::kNoCell.
+  int FixedEstimate();
   // The private steps return false at a fault, which they leave in fault_.
   bool ReadAndStore(Field field, double& into);
   // The temperature or the sea-level pressure field, read or, when fixed, replayed.
