@@ -124,7 +124,7 @@ std::optional<CellTable> CellTable::Of(double seaLevelPressure, const Inverse& i
   const auto pieceStart = [&](std::uint64_t piece) {
     return std::bit_cast<double>((table.firstPiece + piece) << kPieceShift);
   };
-  table.pieces.reserve(count);
+  table.pieces.reserve(static_cast<std::size_t>(count));
   Node from = node(pieceStart(0));
   for (std::uint64_t piece = 0; piece < count; ++piece) {
     const double start = pieceStart(piece);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -102,7 +103,7 @@ struct CellTable {
     // outside too, as are negative pressures, infinities and NaNs.
     const std::uint64_t piece = (std::bit_cast<std::uint64_t>(pressure) >> kPieceShift) - firstPiece;
     if (piece >= pieces.size()) return kNoCell;
-    const Piece& p = pieces[piece];
+    const Piece& p = pieces[static_cast<std::size_t>(piece)];
     const double t = (pressure - p.start) * p.perWidth;
     const double position = p.cubic[0] + t * (p.cubic[1] + t * (p.cubic[2] + t * p.cubic[3]));
     // Quiet comparisons: a position outside goes no further.
