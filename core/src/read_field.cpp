@@ -93,15 +93,16 @@ bool InsideExtendedRange(const Scanned& number, long long power) {
 }
 
 // The grammar of a field's number: spaces, a sign, digits with at most one
-// separator among or around them, an exponent, spaces. Nothing when the text
-// is none.
-std::optional<Scanned> Scan(std::string_view text, const DecimalSeparator& separator) {
+// separator among or around them, an exponent, spaces. False when the text is
+// none. Filled in where it lies: an optional returned would be copied
+// through memory in parts too small for the processor to forward, which
+// costs more than the scan.
+bool Scan(std::string_view text, const DecimalSeparator& separator, Scanned& number) {
   const std::string_view sep = separator.View();
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
 
-  Scanned number;
   if (i < n && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
 
   // Takes a run of digits, whole (before the separator) or not.
@@ -120,7 +121,7 @@ std::optional<Scanned> Scan(std::string_view text, const DecimalSeparator& separ
     number.separated = true;
     number.fraction = takeDigits(false);
   }
-  if (number.whole.empty() && !number.separated) return std::nullopt;
+  if (number.whole.empty() && !number.separated) return false;
 
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
@@ -133,8 +134,7 @@ std::optional<Scanned> Scan(std::string_view text, const DecimalSeparator& separ
     number.exponent = negativeExponent ? -exponent : exponent;
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) return std::nullopt;
-  return number;
+  return i == n;
 }
 
 long double Signed(const Scanned& number, long double magnitude) { return number.negative ? -magnitude : magnitude; }
@@ -208,8 +208,8 @@ std::optional<long double> ValueOf(const Scanned& number) {
 }  // namespace
 
 Outcome<long double> ReadField(std::string_view text, const DecimalSeparator& separator) {
-  if (const std::optional<Scanned> number = Scan(text, separator)) {
-    if (const std::optional<long double> value = ValueOf(*number)) return *value;
+  if (Scanned number; Scan(text, separator, number)) {
+    if (const std::optional<long double> value = ValueOf(number)) return *value;
   }
   return Fault{FaultKind::NotANumber, TextMessage(FaultKind::NotANumber, text)};
 }
