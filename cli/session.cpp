@@ -91,13 +91,18 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
 void Session::TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure,
                        const std::string* elevation, const std::string* altimeter, const std::string* dewPoint) {
   const Units& units = request_.units;
-  if (temperature) {
-    fields_.SetText(Field::Temperature, units.FieldText(Quantity::Temperature, *temperature, separator_));
-  }
-  if (altitude) fields_.SetText(Field::Altitude, units.FieldText(Quantity::Altitude, *altitude, separator_));
-  if (seaLevelPressure) {
-    fields_.SetText(Field::SeaLevelPressure, units.FieldText(Quantity::Pressure, *seaLevelPressure, separator_));
-  }
+  // In the units the calculation takes, a field's text is taken as it is,
+  // without the copy a conversion returns.
+  const auto take = [&](Field field, Quantity quantity, const std::string& typed) {
+    if (units.Plain()) {
+      fields_.SetText(field, typed);
+    } else {
+      fields_.SetText(field, units.FieldText(quantity, typed, separator_));
+    }
+  };
+  if (temperature) take(Field::Temperature, Quantity::Temperature, *temperature);
+  if (altitude) take(Field::Altitude, Quantity::Altitude, *altitude);
+  if (seaLevelPressure) take(Field::SeaLevelPressure, Quantity::Pressure, *seaLevelPressure);
   if (elevation) elevation_ = units.FieldText(Quantity::Altitude, *elevation, separator_);
   if (altimeter) altimeter_ = units.FieldText(Quantity::Pressure, *altimeter, separator_);
   if (dewPoint) dewPoint_ = units.FieldText(Quantity::Temperature, *dewPoint, separator_);

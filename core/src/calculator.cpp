@@ -151,8 +151,9 @@ inline bool Calculator::ModelPressure(double h, long double& pressure) {
 }
 
 void Calculator::ReadSwitches() {
-  seaLevelPressureGiven_ = fields_.SeaLevelPressureGiven();
-  temperatureGiven_ = fields_.TemperatureGiven();
+  // Plain fields' switches without the virtual calls, once per computation.
+  seaLevelPressureGiven_ = texts_ ? texts_->seaLevelPressureGiven : fields_.SeaLevelPressureGiven();
+  temperatureGiven_ = texts_ ? texts_->temperatureGiven : fields_.TemperatureGiven();
 }
 
 inline bool Calculator::StoreSeaLevel(double h) { return StoreSeaLevelPressure() && StoreSeaLevelTemp(h); }
@@ -229,8 +230,15 @@ Outcome<double> Calculator::CalcSeaLevelPressure() {
 }
 
 void Calculator::StoreExponent() {
+  // Its two extended divisions cost more than comparing the constants they
+  // come from, which nothing changes once stored.
+  if (state_.Gravity == exponentOf_[0] && state_.GasConstant == exponentOf_[1] &&
+      state_.LapseRate == exponentOf_[2]) [[likely]] {
+    return;
+  }
   // Rounded without a check: the constants' quotient cannot fault.
   exponent_ = static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
+  exponentOf_ = {state_.Gravity, state_.GasConstant, state_.LapseRate};
 }
 
 bool Calculator::PressureResidual(double x, double& residual) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -215,6 +217,9 @@ class Calculator {
   const PowerReport& report_;
   Explanation* explanation_;
   double exponent_ = 0.0;
+  // The gravity, gas constant and lapse rate exponent_ was worked out from; none yet.
+  std::array<double, 3> exponentOf_{kNoConstant, kNoConstant, kNoConstant};
+  static constexpr double kNoConstant = std::numeric_limits<double>::quiet_NaN();
   int evaluations_ = 0;
   bool seaLevelPressureGiven_ = false;
   bool temperatureGiven_ = false;
