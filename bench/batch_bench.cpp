@@ -262,6 +262,9 @@ void BM_FieldRatio(benchmark::State& state, const char* command, bool perLine, b
   }
   state.SetItemsProcessed(state.iterations() * 2 * kPlainLines);
   state.counters["field_over_plain"] = fieldSeconds / plainSeconds;
+  const double lines = static_cast<double>(state.iterations()) * kPlainLines;
+  state.counters["field_ns"] = fieldSeconds * 1e9 / lines;
+  state.counters["plain_ns"] = plainSeconds * 1e9 / lines;
   for (std::FILE* file : {log, column, out}) std::fclose(file);
 }
 BENCHMARK_CAPTURE(BM_FieldRatio, sea_level, "sea-level", false)->Unit(benchmark::kMillisecond);

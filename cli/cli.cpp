@@ -70,6 +70,9 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
     FieldText(fields[number - 1], quoting, text);
     return &text;
   };
+  // Without them every line's settings are the options' texts, as the session starts with.
+  const bool settingsPerLine = wanted.temperature != 0 || wanted.altitude != 0 || wanted.seaLevelPressure != 0 ||
+                               wanted.elevation != 0 || wanted.altimeter != 0 || wanted.dewPoint != 0;
   bool allComputed = true;
   std::string line;
   std::string before;
@@ -106,9 +109,11 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
       allComputed = false;
       continue;
     }
-    session.TakeLine(take(wanted.temperature, temperature), take(wanted.altitude, altitude),
-                     take(wanted.seaLevelPressure, seaLevelPressure), take(wanted.elevation, elevation),
-                     take(wanted.altimeter, altimeter), take(wanted.dewPoint, dewPoint));
+    if (settingsPerLine) {
+      session.TakeLine(take(wanted.temperature, temperature), take(wanted.altitude, altitude),
+                       take(wanted.seaLevelPressure, seaLevelPressure), take(wanted.elevation, elevation),
+                       take(wanted.altimeter, altimeter), take(wanted.dewPoint, dewPoint));
+    }
     // With the elevation and the setting, no station pressure is read.
     if (request.FromElevation()) {
       allComputed &= session.Compute(nullptr, label, true);

@@ -101,7 +101,29 @@ inline bool Calculator::ReadSetting(Field field, double& into) {
   if (fixed_) [[likely]] {
     return Replay(field == Field::Temperature ? fixed_->temperature : fixed_->seaLevelPressure, into);
   }
+  if (texts_) return ReadRepeated(field, into);
   return ReadAndStore(field, into);
+}
+
+// A setting's text often stays the same from one computation to the next, as
+// a log's temperature column does: while it and the separator do, its last
+// good read is taken again. A good read raises no fault flag (see Store), so
+// taking it again leaves the flags as reading it would; a fault is read again
+// each time.
+bool Calculator::ReadRepeated(Field field, double& into) {
+  LastRead& last = lastReads_[field == Field::Temperature ? 0 : 1];
+  const std::string_view text = texts_->View(field);
+  if (last.good && text == last.text && separator_.View() == last.separator) {
+    into = last.value;
+    return true;
+  }
+  last.good = ReadAndStore(field, into);
+  if (last.good) {
+    last.text.assign(text);
+    last.separator.assign(separator_.View());
+    last.value = into;
+  }
+  return last.good;
 }
 
 inline bool Calculator::Replay(const FixedRead& fixed, double& into) {
@@ -232,8 +254,8 @@ Outcome<double> Calculator::CalcSeaLevelPressure() {
 void Calculator::StoreExponent() {
   // Its two extended divisions cost more than comparing the constants they
   // come from, which nothing changes once stored.
-  if (state_.Gravity == exponentOf_[0] && state_.GasConstant == exponentOf_[1] &&
-      state_.LapseRate == exponentOf_[2]) [[likely]] {
+  if (state_.Gravity == exponentOf_[0] && state_.GasConstant == exponentOf_[1] && state_.LapseRate == exponentOf_[2])
+      [[likely]] {
     return;
   }
   // Rounded without a check: the constants' quotient cannot fault.

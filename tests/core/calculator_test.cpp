@@ -361,5 +361,61 @@ TEST(Compute, StaleFlagsFromElsewhereDoNotCount) {
   }
 }
 
+// The companion's field mode keeps one calculator over plain fields whose
+// settings change from line to line: each computation gives what a new
+// calculator gives on the same fields and state (value or fault, reports,
+// state, fault flags), whether a setting's text repeats, changes, fails to
+// read, or reads otherwise under another separator.
+TEST(Calculator, ASettingThatRepeatsReadsAsItDoesAfresh) {
+  const struct {
+    Direction direction;
+    const char* input;
+    const char* temperature;
+    const char* seaLevelPressure;  // null: the box unchecked
+    const char* separator;
+  } steps[] = {
+      {Direction::ToAltitude, "900", "11.5", nullptr, "."},    {Direction::ToAltitude, "901.5", "11.5", nullptr, "."},
+      {Direction::ToPressure, "1200", "11.5", "1013.25", "."}, {Direction::ToAltitude, "900", "11.5", "1013.25", "."},
+      {Direction::ToAltitude, "900", "11.5", "1013.25", ","},  {Direction::ToAltitude, "900", "11.5", "1013.25", ","},
+      {Direction::ToAltitude, "900", "11,5", "1013,25", ","},  {Direction::ToPressure, "1200", "11,5", "990", ","},
+      {Direction::ToPressure, "1200", "11,5", "990", "."},     {Direction::ToPressure, "1200", "1e999", "990", "."},
+      {Direction::ToPressure, "1200", "1e999", "990", "."},    {Direction::ToPressure, "1200", "-300", "990", "."},
+      {Direction::ToAltitude, "900", "-300", "abc", "."},      {Direction::ToAltitude, "900", "12", "abc", "."},
+      {Direction::ToAltitude, "900", "12", "1e999", "."},      {Direction::ToAltitude, "900", "12", "1013.25", "."},
+  };
+  Rig kept;
+  Calculator calculator = kept.calculator();
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const auto& step = steps[i];
+    SCOPED_TRACE(testing::Message() << "step " << i << ": " << step.temperature << " °C, "
+                                    << (step.seaLevelPressure ? step.seaLevelPressure : "-") << " hPa, separator "
+                                    << step.separator);
+    Rig fresh(DecimalSeparator(step.separator));
+    fresh.state = kept.state;
+    for (Rig* rig : {&kept, &fresh}) {
+      rig->separator = DecimalSeparator(step.separator);
+      rig->fields.direction = step.direction;
+      rig->fields[FieldsOf(step.direction).input] = step.input;
+      rig->fields[Field::Temperature] = step.temperature;
+      rig->fields.seaLevelPressureGiven = step.seaLevelPressure != nullptr;
+      if (step.seaLevelPressure) rig->fields[Field::SeaLevelPressure] = step.seaLevelPressure;
+    }
+    const auto outcome = [](Rig& rig, Calculator& computing) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      const Outcome<double> result = computing.Calculate();
+      std::string seen = result ? FormatShortest(*result) : result.fault().message;
+      for (const std::string& report : rig.reports) seen += " [" + report + "]";
+      for (const double value : {rig.state.Pressure, rig.state.Altitude, rig.state.Temperature, rig.state.SeaLevelTemp,
+                                 rig.state.SeaLevelPressure}) {
+        seen += " " + FormatShortest(value);
+      }
+      rig.reports.clear();
+      return seen + " flags " + std::to_string(std::fetestexcept(kFaultFlags));
+    };
+    Calculator afresh = fresh.calculator();
+    EXPECT_EQ(outcome(kept, calculator), outcome(fresh, afresh));
+  }
+}
+
 }  // namespace
 }  // namespace baroalt

@@ -161,6 +161,7 @@ class Calculator {
   bool ReadAndStore(Field field, double& into);
   // The temperature or the sea-level pressure field, read or, when fixed, replayed.
   bool ReadSetting(Field field, double& into);
+  bool ReadRepeated(Field field, double& into);
   bool Replay(const FixedRead& fixed, double& into);
   FixedRead FixRead(Field field);
   FixedEnd FixEnd(double x);
@@ -225,6 +226,15 @@ class Calculator {
   bool temperatureGiven_ = false;
   Fault fault_{};
   std::optional<Fixed> fixed_;
+  // The temperature's and the sea-level pressure's last good reads from plain
+  // fields (see ReadRepeated).
+  struct LastRead {
+    bool good = false;
+    std::string text;
+    std::string separator;
+    double value = 0.0;
+  };
+  std::array<LastRead, 2> lastReads_;
 };
 
 }  // namespace baroalt
