@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "baroalt/core/version.h"
 #include "error_label.h"
@@ -59,16 +60,9 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   if (quoting && name.find(delimiter) != std::string::npos) name = '"' + name + '"';
   std::vector<std::string_view> fields;
   std::string input;
-  std::string temperature;
-  std::string altitude;
-  std::string seaLevelPressure;
-  std::string elevation;
-  std::string altimeter;
-  std::string dewPoint;
-  const auto take = [&](std::size_t number, std::string& text) -> const std::string* {
-    if (number == 0) return nullptr;
-    FieldText(fields[number - 1], quoting, text);
-    return &text;
+  const auto at = [&](std::size_t number) -> std::optional<std::string_view> {
+    if (number == 0) return std::nullopt;
+    return fields[number - 1];
   };
   // Without them every line's settings are the options' texts, as the session starts with.
   const bool settingsPerLine = wanted.temperature != 0 || wanted.altitude != 0 || wanted.seaLevelPressure != 0 ||
@@ -110,15 +104,15 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
       continue;
     }
     if (settingsPerLine) {
-      session.TakeLine(take(wanted.temperature, temperature), take(wanted.altitude, altitude),
-                       take(wanted.seaLevelPressure, seaLevelPressure), take(wanted.elevation, elevation),
-                       take(wanted.altimeter, altimeter), take(wanted.dewPoint, dewPoint));
+      session.TakeLine({at(wanted.temperature), at(wanted.altitude), at(wanted.seaLevelPressure), at(wanted.elevation),
+                        at(wanted.altimeter), at(wanted.dewPoint)},
+                       quoting);
     }
     // With the elevation and the setting, no station pressure is read.
     if (request.FromElevation()) {
       allComputed &= session.Compute(nullptr, label, true);
     } else {
-      take(wanted.input, input);
+      if (wanted.input != 0) FieldText(fields[wanted.input - 1], quoting, input);
       allComputed &= session.Compute(&input, label, true);
     }
   }

@@ -6,6 +6,7 @@
 
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
+#include "line_fields.h"
 
 namespace baroalt::cli {
 
@@ -88,30 +89,47 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
   return shown.has_value() && finite_;
 }
 
-void Session::TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure,
-                       const std::string* elevation, const std::string* altimeter, const std::string* dewPoint) {
+void Session::TakeLine(const LineTexts& line, bool quoting) {
   const Units& units = request_.units;
-  // In the units the calculation takes, a field's text is taken as it is,
-  // without the copy a conversion returns.
-  const auto take = [&](Field field, Quantity quantity, const std::string& typed) {
-    if (units.Plain()) {
-      fields_.SetText(field, typed);
+  // A setting the calculation reads from its field. In the calculation's
+  // units the text as typed goes straight into the field, which then holds
+  // it for the messages; in others it is kept as typed and converted.
+  const auto setting = [&](Field field, Quantity quantity, std::optional<std::string_view> text, std::string& kept,
+                           const std::string*& typed, const std::string& option) {
+    if (!text) {
+      typed = &option;
+    } else if (units.Plain()) {
+      FieldText(*text, quoting, fields_[field]);
+      typed = &fields_[field];
     } else {
-      fields_.SetText(field, units.FieldText(quantity, typed, separator_));
+      FieldText(*text, quoting, kept);
+      fields_.SetText(field, units.FieldText(quantity, kept, separator_));
+      typed = &kept;
     }
   };
-  if (temperature) take(Field::Temperature, Quantity::Temperature, *temperature);
-  if (altitude) take(Field::Altitude, Quantity::Altitude, *altitude);
-  if (seaLevelPressure) take(Field::SeaLevelPressure, Quantity::Pressure, *seaLevelPressure);
-  if (elevation) elevation_ = units.FieldText(Quantity::Altitude, *elevation, separator_);
-  if (altimeter) altimeter_ = units.FieldText(Quantity::Pressure, *altimeter, separator_);
-  if (dewPoint) dewPoint_ = units.FieldText(Quantity::Temperature, *dewPoint, separator_);
-  typedAltitude_ = altitude ? altitude : &request_.altitude;
-  typedTemperature_ = temperature ? temperature : &request_.temperature;
-  typedSetting_ = seaLevelPressure ? seaLevelPressure : &request_.seaLevelPressure;
-  typedElevation_ = elevation ? elevation : &request_.elevation;
-  typedAltimeter_ = altimeter ? altimeter : &request_.altimeter;
-  typedDewPoint_ = dewPoint ? dewPoint : &request_.dewPoint;
+  setting(Field::Temperature, Quantity::Temperature, line.temperature, lineTemperature_, typedTemperature_,
+          request_.temperature);
+  setting(Field::SeaLevelPressure, Quantity::Pressure, line.seaLevelPressure, lineSetting_, typedSetting_,
+          request_.seaLevelPressure);
+  // The altitude field is also the pressure computation's input: its text as typed is kept apart.
+  typedAltitude_ = &request_.altitude;
+  if (line.altitude) {
+    FieldText(*line.altitude, quoting, lineAltitude_);
+    fields_.SetText(Field::Altitude, units.FieldText(Quantity::Altitude, lineAltitude_, separator_));
+    typedAltitude_ = &lineAltitude_;
+  }
+  // The pilot's texts, read where they are used.
+  const auto pilot = [&](Quantity quantity, std::optional<std::string_view> text, std::string& kept, std::string& into,
+                         const std::string*& typed, const std::string& option) {
+    typed = &option;
+    if (!text) return;
+    FieldText(*text, quoting, kept);
+    into = units.FieldText(quantity, kept, separator_);
+    typed = &kept;
+  };
+  pilot(Quantity::Altitude, line.elevation, lineElevation_, elevation_, typedElevation_, request_.elevation);
+  pilot(Quantity::Pressure, line.altimeter, lineAltimeter_, altimeter_, typedAltimeter_, request_.altimeter);
+  pilot(Quantity::Temperature, line.dewPoint, lineDewPoint_, dewPoint_, typedDewPoint_, request_.dewPoint);
 }
 
 void Session::Fail(Label label, const std::string& text) {

@@ -41,12 +41,18 @@ class Session final {
   // each line would get. Options taken line by line are not looked at.
   std::optional<std::pair<std::string, std::string>> FixedFault() const;
 
-  // Field mode: the texts of this line's fields for the options taken line by
-  // line (null where the option's own text stays), each read as that option
-  // reads its text.
-  void TakeLine(const std::string* temperature, const std::string* altitude, const std::string* seaLevelPressure,
-                const std::string* elevation = nullptr, const std::string* altimeter = nullptr,
-                const std::string* dewPoint = nullptr);
+  // Field mode: this line's fields for the options taken line by line (none
+  // where the option's own text stays), as split, quotes and all where
+  // `quoting`; each read as that option reads its text.
+  struct LineTexts {
+    std::optional<std::string_view> temperature;
+    std::optional<std::string_view> altitude;
+    std::optional<std::string_view> seaLevelPressure;
+    std::optional<std::string_view> elevation;
+    std::optional<std::string_view> altimeter;
+    std::optional<std::string_view> dewPoint;
+  };
+  void TakeLine(const LineTexts& line, bool quoting);
   // What each output line has before and after its result: in field mode
   // the input line and the delimiter, and that line's own end.
   void Frame(std::string_view before, std::string_view end) {
@@ -93,6 +99,13 @@ class Session final {
   std::string elevation_;
   std::string altimeter_;
   std::string dewPoint_;
+  // The texts field mode took from the line, as typed, where the fields do not hold them.
+  std::string lineTemperature_;
+  std::string lineAltitude_;
+  std::string lineSetting_;
+  std::string lineElevation_;
+  std::string lineAltimeter_;
+  std::string lineDewPoint_;
   Label label_;
   Fault fault_{};
   std::string shown_;   // a result shown by value
