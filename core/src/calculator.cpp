@@ -253,14 +253,17 @@ Outcome<double> Calculator::CalcSeaLevelPressure() {
 
 void Calculator::StoreExponent() {
   // Its two extended divisions cost more than comparing the constants they
-  // come from, which nothing changes once stored.
-  if (state_.Gravity == exponentOf_[0] && state_.GasConstant == exponentOf_[1] && state_.LapseRate == exponentOf_[2])
-      [[likely]] {
+  // come from, which nothing changes once stored; compared bit for bit, so
+  // that a zero's sign counts.
+  const std::array<std::uint64_t, 3> constants = {std::bit_cast<std::uint64_t>(state_.Gravity),
+                                                  std::bit_cast<std::uint64_t>(state_.GasConstant),
+                                                  std::bit_cast<std::uint64_t>(state_.LapseRate)};
+  if (exponentKnown_ && constants == exponentOf_) [[likely]]
     return;
-  }
   // Rounded without a check: the constants' quotient cannot fault.
   exponent_ = static_cast<double>(-(static_cast<long double>(state_.Gravity) / state_.GasConstant / state_.LapseRate));
-  exponentOf_ = {state_.Gravity, state_.GasConstant, state_.LapseRate};
+  exponentOf_ = constants;
+  exponentKnown_ = true;
 }
 
 bool Calculator::PressureResidual(double x, double& residual) {

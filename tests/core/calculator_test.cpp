@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -414,6 +416,25 @@ TEST(Calculator, ASettingThatRepeatsReadsAsItDoesAfresh) {
     };
     Calculator afresh = fresh.calculator();
     EXPECT_EQ(outcome(kept, calculator), outcome(fresh, afresh));
+  }
+}
+
+// The formula's exponent comes from the stored constants: a calculator kept
+// while they change computes as a new one does.
+TEST(Calculator, TheExponentFollowsTheStoredConstants) {
+  Rig kept;
+  kept.fields[Field::Altitude] = "1500";
+  Calculator calculator = kept.calculator();
+  for (const double gravity : {9.80665, 9.81, 9.80665}) {
+    SCOPED_TRACE(testing::Message() << "gravity " << FormatShortest(gravity));
+    kept.state.Gravity = gravity;
+    Rig fresh;
+    fresh.fields[Field::Altitude] = "1500";
+    fresh.state.Gravity = gravity;
+    const Outcome<double> keptResult = calculator.CalcPressure();
+    const Outcome<double> freshResult = fresh.calculator().CalcPressure();
+    ASSERT_TRUE(keptResult && freshResult);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*keptResult), std::bit_cast<std::uint64_t>(*freshResult));
   }
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <array>
-#include <limits>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -218,9 +218,9 @@ class Calculator {
   const PowerReport& report_;
   Explanation* explanation_;
   double exponent_ = 0.0;
-  // The gravity, gas constant and lapse rate exponent_ was worked out from; none yet.
-  std::array<double, 3> exponentOf_{kNoConstant, kNoConstant, kNoConstant};
-  static constexpr double kNoConstant = std::numeric_limits<double>::quiet_NaN();
+  // The bits of the gravity, gas constant and lapse rate exponent_ was worked out from.
+  std::array<std::uint64_t, 3> exponentOf_{};
+  bool exponentKnown_ = false;
   int evaluations_ = 0;
   bool seaLevelPressureGiven_ = false;
   bool temperatureGiven_ = false;
