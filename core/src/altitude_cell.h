@@ -94,7 +94,7 @@ struct CellTable {
   };
 
   // The cell, or kNoCell for a pressure outside the table (left to the
-  // formula). Raises no floating-point flag but inexact. Not an optional,
+  // formula). Raises no fault flag. Not an optional,
   // which the solve would get through memory, written in two parts and read
   // in one, which the processor cannot forward.
   static constexpr int kNoCell = -1;
