@@ -288,8 +288,16 @@ std::optional<Calculator::PairedPowers> Calculator::PlainPowers(double first, do
   if (!fixed_ || explanation_ || (seaLevelPressureGiven_ && fixed_->seaLevelPressure.fault)) return std::nullopt;
   PairedPowers paired{{kDefaultSeaLevelTemp, kDefaultSeaLevelTemp}, {0.0, 0.0}};
   if (temperatureGiven_) {
-    paired.seaLevelTemp[0] = static_cast<double>(SeaLevelTempAt(first));
-    paired.seaLevelTemp[1] = static_cast<double>(SeaLevelTempAt(second));
+    // Each taken from the x87 unit to a register of its own: read back
+    // together, its two stores could not be forwarded.
+    const auto apart = [](double value) {
+#if BAROALT_X87_STATUS_WORD
+      asm volatile("" : "+x"(value));
+#endif
+      return value;
+    };
+    paired.seaLevelTemp[0] = apart(static_cast<double>(SeaLevelTempAt(first)));
+    paired.seaLevelTemp[1] = apart(static_cast<double>(SeaLevelTempAt(second)));
   }
   const double base[2] = {static_cast<double>(BaseAt(paired.seaLevelTemp[0], first)),
                           static_cast<double>(BaseAt(paired.seaLevelTemp[1], second))};
