@@ -176,10 +176,4 @@ std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow, BothMoveLow&& 
   return GridPoint(odd);
 }
 
-template <class MovesLow>
-std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
-  return ProvenOddEnd(cell, movesLow,
-                      [&movesLow](double first, double second) { return MovesLowInTurn(movesLow, first, second); });
-}
-
 }  // namespace baroalt

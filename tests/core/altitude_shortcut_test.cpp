@@ -472,13 +472,19 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "estimate " << c.estimate << (c.turnsTwice ? ", turns twice" : ""));
+    const auto point = [](double x) { return static_cast<int>((x - kSolverLow) / kGridStep); };
     std::vector<int> evaluated;
     const auto movesLow = [&](double x) -> std::optional<bool> {
-      const int k = static_cast<int>((x - kSolverLow) / kGridStep);
-      evaluated.push_back(k);
-      return c.turnsTwice ? twice(k) : once(k);
+      evaluated.push_back(point(x));
+      return c.turnsTwice ? twice(point(x)) : once(point(x));
     };
-    const std::optional<double> found = ProvenOddEnd(c.estimate, movesLow);
+    // The estimate's cell is asked for as one pair, its odd end second, as
+    // the bisection evaluates its last midpoint last.
+    std::vector<std::pair<int, int>> pairs;
+    const std::optional<double> found = ProvenOddEnd(c.estimate, movesLow, [&](double first, double second) {
+      pairs.emplace_back(point(first), point(second));
+      return MovesLowInTurn(movesLow, first, second);
+    });
     if (c.odd) {
       ASSERT_TRUE(found);
       EXPECT_EQ(*found, GridPoint(*c.odd));
@@ -486,15 +492,6 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
       EXPECT_FALSE(found);
     }
     EXPECT_LE(evaluated.size(), 5u);
-    // The estimate's cell is asked for as one pair, its odd end second, as
-    // the bisection evaluates its last midpoint last.
-    std::vector<std::pair<int, int>> pairs;
-    const std::optional<double> paired = ProvenOddEnd(c.estimate, movesLow, [&](double first, double second) {
-      pairs.emplace_back(static_cast<int>((first - kSolverLow) / kGridStep),
-                         static_cast<int>((second - kSolverLow) / kGridStep));
-      return MovesLowInTurn(movesLow, first, second);
-    });
-    EXPECT_EQ(paired, found);
     const int odd = c.estimate % 2 == 0 ? c.estimate + 1 : c.estimate;
     const int even = odd == c.estimate ? c.estimate + 1 : c.estimate;
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{even, odd}}));
