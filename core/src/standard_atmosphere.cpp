@@ -251,7 +251,8 @@ Fault StandardAtmosphere::Unreachable(double altitude, double setting, double sh
 double PressureAtEnd(double pressure, double slack) {
   static const double lowest = StandardPressureAt(kStandardHigh);
   static const double highest = StandardPressureAt(kStandardLow);
-  if (pressure < lowest && lowest - pressure < slack) return lowest;
+  // No pressure at all (0, 0.0) stands for none.
+  if (pressure > 0.0 && pressure < lowest && lowest - pressure < slack) return lowest;
   if (pressure > highest && pressure - highest < slack) return highest;
   return pressure;
 }
