@@ -308,7 +308,7 @@ TEST(StandardAtmosphere, ExplainShowsTheLayerUsed) {
 }
 
 TEST(StandardAtmosphere, HelpAndManualSayWhatTheWindowsModelIs) {
-  const std::string sentence = "below about 11 km it stays within a fraction of a hectopascal";
+  const std::string sentence = "with --no-temperature it stays within a fraction of a hectopascal";
   for (const char* command : {"pressure", "altitude", "sea-level"}) {
     const Outcome help = Companion({command, "--help"});
     EXPECT_NE(help.out.find(sentence), std::string::npos) << command;
