@@ -151,7 +151,8 @@ constexpr std::array<Option, 29> kOptions = {
            request.lineFields.elevation = 0;
            return "";
          }},
-        {"--altimeter", "=TEXT", kPilots, "the altimeter's setting, hPa (850 to 1100 hPa in\nany unit); with --elevation",
+        {"--altimeter", "=TEXT", kPilots,
+         "the altimeter's setting, hPa (850 to 1100 hPa in\nany unit); with --elevation",
          [](Request& request, const std::string& text) -> std::string {
            request.altimeter = text;
            request.altimeterGiven = true;
@@ -251,7 +252,8 @@ constexpr std::array<Option, 29> kOptions = {
            request.altimeterGiven = true;
            return FieldNumber(request, text, request.lineFields.altimeter);
          }},
-        {"--dew-point-field", "=N", For(Command::DensityAltitude), "the dew point is field N, read as --dew-point;\nan empty field is dry air",
+        {"--dew-point-field", "=N", For(Command::DensityAltitude),
+         "the dew point is field N, read as --dew-point;\nan empty field is dry air",
          [](Request& request, const std::string& text) {
            request.dewPointGiven = true;
            return FieldNumber(request, text, request.lineFields.dewPoint);

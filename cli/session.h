@@ -116,8 +116,8 @@ class Session final {
   std::string lineDewPoint_;
   Label label_;
   Fault fault_{};
-  std::string shown_;   // a result shown by value
-  bool finite_ = true;  // the last result
+  std::string shown_;     // a result shown by value
+  bool finite_ = true;    // the last result
   bool lineDry_ = false;  // field mode: the line's dew point field is empty
   // As typed, for the range messages.
   const std::string* typedAltitude_ = &request_.altitude;

@@ -115,12 +115,16 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
        "高度計規正値 '25' mbar は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
       {{"pressure-altitude", "--elevation=5000", "--altimeter=1.5", "--altitude-unit=ft"},
        "高度計規正値 '1.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
-      {{"pressure-altitude", "--elevation=0", "--altimeter=33.5"}, "高度計規正値 '33.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=33.5"},
+       "高度計規正値 '33.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1100.1"},
        "高度計規正値 '1100.1' hPa は 850 hPa から 1100 hPa の範囲外です"},
-      {{"pressure-altitude", "--elevation=0", "--altimeter=3012"}, "高度計規正値 '3012' hPa は気象通報の規正値の群のようです: 30.12 inHg"},
-      {{"pressure-altitude", "--elevation=0", "--altimeter=A3012"}, "高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg"},
-      {{"pressure-altitude", "--elevation=0", "--altimeter=Q1013"}, "高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=3012"},
+       "高度計規正値 '3012' hPa は気象通報の規正値の群のようです: 30.12 inHg"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=A3012"},
+       "高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=Q1013"},
+       "高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=Q0998", "--pressure-unit=inHg"},
        "高度計規正値 'Q0998' は気象通報の規正値の群のようです: 998 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1013", "--pressure-unit=inHg"},
@@ -128,7 +132,8 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
       // A group out of any range, or a letter that is no group's, is no number.
       {{"pressure-altitude", "--elevation=0", "--altimeter=A9999"}, "'A9999' は浮動小数点数ではありません"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=B3012"}, "'B3012' は浮動小数点数ではありません"},
-      {{"pressure-altitude", "--elevation=0", "--altimeter=9999"}, "高度計規正値 '9999' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=9999"},
+       "高度計規正値 '9999' hPa は 850 hPa から 1100 hPa の範囲外です"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1.5", "--pressure-unit=inHg"},
        "高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=30.12", "--pressure-unit=kPa"},
@@ -150,7 +155,8 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
       {{"density-altitude", "--pressure=1013.25", "--temperature=-273.15"}, "気温 '-273.15' ℃ は絶対零度以下です"},
       {{"density-altitude", "--pressure=1013.25", "--temperature=-460", "--temperature-unit=F"},
        "気温 '-460' ℉ は絶対零度以下です"},
-      {{"density-altitude", "--pressure=1013.25", "--temperature=0", "--temperature-unit=K"}, "気温 '0' K は絶対零度以下です"},
+      {{"density-altitude", "--pressure=1013.25", "--temperature=0", "--temperature-unit=K"},
+       "気温 '0' K は絶対零度以下です"},
       // A pressure beyond an end by half its last digit or more.
       {{"altitude", "--pressure=0.008862", "--atmosphere=standard"},
        "'0.008862' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
@@ -190,9 +196,10 @@ TEST(StandardAtmosphere, FieldModeTakesEachLinesTemperatureDewPointAndSetting) {
       "time,hPa,C,dew\nt1,848.9,30,20\nt2,848.9,15,20\nt3,848.9,x,1\nt4,848.9,30,\nt5,848.9,30,\"\"\n"
       "t6,848.9,30,x\n");
   // A line without a dew point is dry air; one that is text is still a bad line.
-  EXPECT_EQ(log.out,
-            "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,2310\n"
-            "t5,848.9,30,\"\",2310\nt6,848.9,30,x,\n");
+  EXPECT_EQ(
+      log.out,
+      "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,2310\n"
+      "t5,848.9,30,\"\",2310\nt6,848.9,30,x,\n");
   EXPECT_EQ(log.err,
             "baroalt-cli: line 3: 露点 '20' ℃ は気温 '15' ℃ より高くなっています.\n"
             "baroalt-cli: line 4: 'x' は浮動小数点数ではありません.\n"
@@ -229,18 +236,20 @@ TEST(StandardAtmosphere, ASettingOutOfRangeIsABadLineOrAnOptionReportedOnce) {
             "baroalt-cli: line 3: 高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg.\n"
             "baroalt-cli: line 4: 高度計規正値 'Q1019' は気象通報の規正値の群のようです: 1019 hPa.\n");
   EXPECT_EQ(fields.status, 1);
-  const Outcome settings = Companion({"altitude", "--atmosphere=standard", "--sea-level-pressure-field=2",
-                                      "--pressure-unit=inHg"},
-                                     "25 30.12\n25 1013\n");
+  const Outcome settings =
+      Companion({"altitude", "--atmosphere=standard", "--sea-level-pressure-field=2", "--pressure-unit=inHg"},
+                "25 30.12\n25 1013\n");
   EXPECT_EQ(settings.out, "25 30.12\t1546\n25 1013\t\n");
-  EXPECT_EQ(settings.err, "baroalt-cli: line 2: 高度計規正値 '1013' inHg は気象通報の規正値の群のようです: 1013 hPa.\n");
+  EXPECT_EQ(settings.err,
+            "baroalt-cli: line 2: 高度計規正値 '1013' inHg は気象通報の規正値の群のようです: 1013 hPa.\n");
   // As an option every line reads: once, naming it, before any line.
   const struct {
     std::vector<const char*> words;
     const char* err;
   } once[] = {
       {{"altitude", "--batch", "--atmosphere=standard", "--sea-level-pressure=30.12"},
-       "--sea-level-pressure: 高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+       "--sea-level-pressure: 高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg "
+       "を指定してください"},
       {{"altitude", "--atmosphere=standard", "--sea-level-pressure=Q1013"},
        "--sea-level-pressure: 高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
       {{"pressure-altitude", "--elevation-field=1", "--altimeter=1.5", "--pressure-unit=inHg"},
