@@ -69,22 +69,21 @@ void RewordSetting(Fault& fault, std::string_view typed, const Units& units, con
 }
 
 long double HalfLastDigit(std::string_view typed, const DecimalSeparator& separator) {
-  const std::string_view point = separator.View();
-  std::size_t exponentAt = typed.find_first_of("eE");
-  const std::string_view mantissa = typed.substr(0, exponentAt);
+  // A number's text as the core reads it: spaces around it, an exponent of at
+  // most four digits after "e" or "E".
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   int exponent = 0;
-  if (exponentAt != std::string_view::npos) {
-    const std::string_view digits = typed.substr(exponentAt + 1);
-    std::size_t k = digits.starts_with('-') || digits.starts_with('+') ? 1 : 0;
-    if (k == digits.size() || digits.size() > 6) return 0;
-    for (; k < digits.size(); ++k) {
-      if (digits[k] < '0' || digits[k] > '9') return 0;
-      exponent = exponent * 10 + (digits[k] - '0');
-    }
-    if (digits.starts_with('-')) exponent = -exponent;
+  if (const std::size_t e = typed.find_first_of("eE"); e != std::string_view::npos) {
+    std::string_view digits = typed.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    for (const char c : digits) exponent = exponent * 10 + (c - '0');
+    if (negative) exponent = -exponent;
+    typed = typed.substr(0, e);
   }
-  const std::size_t at = mantissa.find(point);
-  const int decimals = at == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - at - point.size());
+  const std::size_t at = typed.find(separator.View());
+  const int decimals = at == std::string_view::npos ? 0 : static_cast<int>(typed.size() - at - separator.View().size());
   return std::pow(10.0L, exponent - decimals) / 2;
 }
 

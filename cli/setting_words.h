@@ -16,9 +16,9 @@ namespace baroalt::cli {
 // (NotANumber) but a report's group says so. Other faults stay as they are.
 void RewordSetting(Fault& fault, std::string_view typed, const Units& units, const DecimalSeparator& separator);
 
-// Half a unit of the last digit of a number typed as `typed`, in the text's
-// own unit: 0.00005 for "0.0088627", 5e-8 for "8.8627e-4"; 0 for a text that is
-// no plain number.
+// Half a unit of the last digit of a number typed as `typed`, a text the core
+// reads as a number, in the text's own unit: 0.00000005 for "0.0088627",
+// 0.00000005 for "8.8627e-3", 0.5 for "1777".
 long double HalfLastDigit(std::string_view typed, const DecimalSeparator& separator);
 
 }  // namespace baroalt::cli

@@ -132,12 +132,7 @@ std::string Units::ShownLimit(Quantity quantity, double value, int decimals, boo
   const double converted = *Result(quantity, value);
   const double scale = std::pow(10.0, decimals);
   const double scaled = converted * scale;
-  double step = std::nearbyint(scaled);
-  // A conversion's last bit does not move a limit that falls on a step.
-  if (std::fabs(step - scaled) > 1e-9 * std::fabs(scaled)) {
-    if (low && step < scaled) step += 1.0;
-    if (!low && step > scaled) step -= 1.0;
-  }
+  const double step = low ? std::ceil(scaled) : std::floor(scaled);
   return FormatDecimals(step / scale, decimals, separator);
 }
 

@@ -39,7 +39,8 @@ TEST(StandardAtmosphere, ShowsTheStandardsPressuresAltitudesAndSettings) {
       // The ends' pressures as tabled and shown read back, as does a limit shown in ft.
       {{"altitude", "0.0088627", "0.008863", "8.8627e-3", "1776.9", "1776.87", "--atmosphere=standard"},
        "80000\n80000\n80000\n-5000\n-5000\n"},
-      {{"altitude", "0.0002617", "--atmosphere=standard", "--pressure-unit=inHg"}, "80000\n"},
+      {{"altitude", " 0.0002617 ", "--atmosphere=standard", "--pressure-unit=inHg"}, "80000\n"},
+      {{"altitude", "0.0088627e0", "88.627E-4", "1777", "--atmosphere=standard"}, "80000\n80000\n-5000\n"},
       {{"altitude", "0.0002617", "--atmosphere=standard", "--pressure-unit=inHg", "--altitude-unit=ft"}, "262467\n"},
       {{"pressure-altitude", "0.0088627"}, "80000\n"},
       {{"pressure", "262467.1", "-16404.1", "--atmosphere=standard", "--altitude-unit=ft"}, "0.008863\n1776.9\n"},
@@ -115,6 +116,13 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
        "高度計規正値 '25' mbar は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
       {{"pressure-altitude", "--elevation=5000", "--altimeter=1.5", "--altitude-unit=ft"},
        "高度計規正値 '1.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=24.9"},
+       "高度計規正値 '24.9' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=a2992"},
+       "高度計規正値 'a2992' は気象通報の規正値の群のようです: 29.92 inHg"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=q0998"},
+       "高度計規正値 'q0998' は気象通報の規正値の群のようです: 998 hPa"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=Q3012"}, "'Q3012' は浮動小数点数ではありません"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=33.5"},
        "高度計規正値 '33.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1100.1"},
@@ -254,6 +262,8 @@ TEST(StandardAtmosphere, ASettingOutOfRangeIsABadLineOrAnOptionReportedOnce) {
        "--sea-level-pressure: 高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
       {{"pressure-altitude", "--elevation-field=1", "--altimeter=1.5", "--pressure-unit=inHg"},
        "--altimeter: 高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です"},
+      // The window's model reads its sea-level field as the window does.
+      {{"altitude", "--sea-level-pressure=A3012"}, "--sea-level-pressure: 'A3012' は浮動小数点数ではありません"},
       {{"density-altitude", "--elevation-field=1", "--altimeter=A3012", "--temperature=20"},
        "--altimeter: 高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg"},
   };
