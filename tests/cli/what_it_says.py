@@ -8,6 +8,7 @@ ones the companion computes.
 Needs BAROALT_CLI, LOCPATH with the compiled locales
 (tests/locale/generate_locales.sh) and the documents' paths as arguments:
 README.md, data/baroalt-cli.1.in, data/app.metainfo.xml.in."""
+import math
 import os
 import re
 import subprocess
@@ -126,6 +127,17 @@ check("root of 303.2", round(root, 2), 9092.52)
 check("bisection within 0.08 m", abs(value("altitude 303.2 --no-temperature --raw") - root) < 0.08, True)
 check("altitude 303.2 shown", run(["altitude", "303.2", "--no-temperature"], "", "C").stdout.decode(), "9092\n")
 check("manual: bisection", "within 0.08 m" in flat_manual and "9092.52" in flat_manual, True)
+# About 4 % of the metres shown are the root's other neighbour (one-decimal pressures, 265.0 to 1099.9 hPa).
+pressures = [f"{tenths / 10:.1f}" for tenths in range(2650, 11000)]
+shown = run(["altitude", "--batch", "--no-temperature", "--invalid=ignore"], "\n".join(pressures) + "\n", "C")
+other = total = 0
+for text, metres in zip(pressures, shown.stdout.decode().split("\n")):
+    if metres:
+        exact = 288.15 / 0.0065 * (1 - (float(text) / 1013.25) ** (287.04 * 0.0065 / 9.80665))
+        total += 1
+        other += int(metres) != math.floor(exact + 0.5)
+check("about 4 % the other neighbour", 0.03 < other / total < 0.05, True)
+check("manual: 4 %", "about 4 % of the metres shown" in flat_manual, True)
 # Density altitude beside the rule of thumb and the NWS formula, at Denver.
 for celsius, above in ((31, 178), (-38, 531)):
     fixed = "--elevation=5280 --altimeter=29.92 --altitude-unit=ft --pressure-unit=inHg --raw"
