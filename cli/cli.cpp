@@ -119,13 +119,29 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   return allComputed;
 }
 
+// Field mode with the elevation and the setting: the fields a line was wanted
+// for, which are the elevation and the setting where both are fields.
+std::string NoLineForFields(const Request& request) {
+  const LineFields& wanted = request.lineFields;
+  if (wanted.elevation != 0 && wanted.altimeter != 0) {
+    return "no line on stdin to take the elevation and the altimeter setting from";
+  }
+  const std::vector<NamedField> fields = FieldsInReadingOrder(request);
+  std::string named;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) named += k + 1 == fields.size() ? " and " : ", ";
+    named += std::to_string(fields[k].number) + " (" + fields[k].holds + ")";
+  }
+  return "no line on stdin to take field" + std::string(fields.size() == 1 ? " " : "s ") + named + " from";
+}
+
 std::string MissingInput(const Request& request) {
   const Command command = request.command;
   const bool altitude = FieldsOfCommand(command).input == Field::Altitude;
   const bool station =
       command == Command::SeaLevel || command == Command::PressureAltitude || command == Command::DensityAltitude;
   const char* what = station ? "station pressure" : altitude ? "altitude" : "pressure";
-  if (request.FromElevation()) return "no line on stdin to take the elevation and the altimeter setting from";
+  if (request.FromElevation()) return NoLineForFields(request);
   if (request.lineFields.On()) {
     // Field mode takes neither operands nor the input field's option.
     return std::string("no ") + what + " given: no line on stdin to take field " +

@@ -135,8 +135,8 @@ constexpr std::array<Option, 29> kOptions = {
         {"--atmosphere", "=MODEL", kModels,
          "window (default): the window's model; standard: the ICAO standard\n"
          "atmosphere from -5000 to 80000 m (geopotential), where a given\n"
-         "sea-level pressure is an altimeter's setting (QNH), which\n"
-         "sea-level gives; no temperature option goes with it",
+         "sea-level pressure is an altimeter's setting (QNH) of 850 to\n"
+         "1100 hPa, which sea-level gives; no temperature option goes with it",
          [](Request& request, const std::string& text) -> std::string {
            if (text != "window" && text != "standard") return "window, standard";
            request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
@@ -151,7 +151,8 @@ constexpr std::array<Option, 29> kOptions = {
            request.lineFields.elevation = 0;
            return "";
          }},
-        {"--altimeter", "=TEXT", kPilots, "the altimeter's setting, hPa; with --elevation",
+        {"--altimeter", "=TEXT", kPilots,
+         "the altimeter's setting, hPa (850 to 1100 hPa in\nany unit); with --elevation",
          [](Request& request, const std::string& text) -> std::string {
            request.altimeter = text;
            request.altimeterGiven = true;
@@ -251,7 +252,8 @@ constexpr std::array<Option, 29> kOptions = {
            request.altimeterGiven = true;
            return FieldNumber(request, text, request.lineFields.altimeter);
          }},
-        {"--dew-point-field", "=N", For(Command::DensityAltitude), "the dew point is field N, read as --dew-point",
+        {"--dew-point-field", "=N", For(Command::DensityAltitude),
+         "the dew point is field N, read as --dew-point;\nan empty field is dry air",
          [](Request& request, const std::string& text) {
            request.dewPointGiven = true;
            return FieldNumber(request, text, request.lineFields.dewPoint);
@@ -474,8 +476,10 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "with --atmosphere=standard, and in pressure-altitude and density-altitude, in the ICAO standard\n"
       "atmosphere, which the window does not offer.\n"
       "The window's model is a constant gradient of 0.0065 K/m with a gas constant of 287.04, not the\n"
-      "standard's 287.05287: below about 11 km it stays within a fraction of a hectopascal of the\n"
-      "standard atmosphere, above it departs from it; --atmosphere=standard is the standard to 80 km.\n"
+      "standard's 287.05287: with --no-temperature it stays within a fraction of a hectopascal of the\n"
+      "standard atmosphere below about 11 km and departs from it above; with the default temperature\n"
+      "(15 degrees C at the altitude typed) it is the standard only near sea level (pressure 10000:\n"
+      "347.8 where the standard has 264.4). --atmosphere=standard is the standard to 80 km.\n"
       "\n"
       "  TEXT                        input texts (the altitude for pressure, the pressure for\n"
       "                              altitude, the station pressure for the others), one result\n"

@@ -7,6 +7,7 @@
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
 #include "line_fields.h"
+#include "setting_words.h"
 
 namespace baroalt::cli {
 
@@ -130,6 +131,8 @@ void Session::TakeLine(const LineTexts& line, bool quoting) {
   pilot(Quantity::Altitude, line.elevation, lineElevation_, elevation_, typedElevation_, request_.elevation);
   pilot(Quantity::Pressure, line.altimeter, lineAltimeter_, altimeter_, typedAltimeter_, request_.altimeter);
   pilot(Quantity::Temperature, line.dewPoint, lineDewPoint_, dewPoint_, typedDewPoint_, request_.dewPoint);
+  // Logs often lack the dew point: a line without one is dry air.
+  lineDry_ = line.dewPoint && lineDewPoint_.empty();
 }
 
 void Session::Fail(Label label, const std::string& text) {
@@ -175,7 +178,9 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
   // In the order a line reads them: the elevation and the setting come first.
   if (request_.FromElevation() && lines.elevation == 0 && (fault = unreadableText(elevation_))) {
     name = "--elevation";
-  } else if (request_.FromElevation() && lines.altimeter == 0 && (fault = unreadableText(altimeter_))) {
+  } else if (request_.FromElevation() && lines.altimeter == 0 &&
+             ((fault = unreadableText(altimeter_)) || (fault = OutOfRange(altimeter_)))) {
+    RewordSetting(*fault, request_.altimeter, request_.units, separator_);
     name = "--altimeter";
   } else if (lines.temperature == 0 && (fault = unreadable(Field::Temperature))) {
     name = "--temperature";
@@ -196,7 +201,9 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
     }
   }
   if (name == nullptr && request_.seaLevelPressureGiven && lines.seaLevelPressure == 0 &&
-      (fault = unreadable(Field::SeaLevelPressure))) {
+      ((fault = unreadable(Field::SeaLevelPressure)) ||
+       (request_.Standard() && (fault = OutOfRange(fields_.Text(Field::SeaLevelPressure)))))) {
+    if (request_.Standard()) RewordSetting(*fault, request_.seaLevelPressure, request_.units, separator_);
     name = "--sea-level-pressure";
   }
   if (name == nullptr && request_.dewPointGiven && lines.dewPoint == 0 && (fault = unreadableText(dewPoint_))) {
@@ -256,7 +263,27 @@ bool Session::Read(const std::string& text, double& value) {
 
 bool Session::ReadSetting(double& setting) {
   setting = kStandardSeaLevelPressure;
-  return !request_.seaLevelPressureGiven || Read(fields_.Text(Field::SeaLevelPressure), setting);
+  return !request_.seaLevelPressureGiven || ReadSetting(fields_.Text(Field::SeaLevelPressure), *typedSetting_, setting);
+}
+
+bool Session::ReadSetting(const std::string& text, const std::string& typed, double& setting) {
+  if (Read(text, setting)) return true;
+  RewordSetting(fault_, typed, request_.units, separator_);
+  return false;
+}
+
+bool Session::ReadPressure(double& pressure) {
+  if (!Read(fields_.Text(Field::Pressure), pressure)) return false;
+  const long double slack = HalfLastDigit(*typedInput_, separator_) * request_.units.Scale(Quantity::Pressure);
+  pressure = PressureAtEnd(pressure, static_cast<double>(slack));
+  return true;
+}
+
+std::optional<Fault> Session::OutOfRange(const std::string& setting) const {
+  const Outcome<double> read = ReadValue(setting, separator_);
+  // A setting of 0 or less is each computation's to report, as it always was.
+  if (!read || !(*read > 0.0) || SettingInRange(*read)) return std::nullopt;
+  return Fault{FaultKind::SettingRange, SettingMessage(setting, {})};
 }
 
 Outcome<double> Session::Standard() {
@@ -271,42 +298,42 @@ Outcome<double> Session::Standard() {
       result = atmosphere_.Pressure(first, second);
       break;
     case Command::Altitude:
-      if (!Read(fields_.Text(Field::Pressure), first) || !ReadSetting(second)) return std::move(fault_);
+      if (!ReadPressure(first) || !ReadSetting(second)) return std::move(fault_);
       result = atmosphere_.Altitude(first, second);
       break;
     case Command::SeaLevel:
-      if (!Read(fields_.Text(Field::Pressure), first) || !Read(fields_.Text(Field::Altitude), second)) {
+      if (!ReadPressure(first) || !Read(fields_.Text(Field::Altitude), second)) {
         return std::move(fault_);
       }
       result = atmosphere_.Setting(first, second);
       break;
     case Command::PressureAltitude:
       if (request_.FromElevation()) {
-        if (!Read(elevation_, first) || !Read(altimeter_, second)) return std::move(fault_);
+        if (!Read(elevation_, first) || !ReadSetting(altimeter_, *typedAltimeter_, second)) return std::move(fault_);
         result = atmosphere_.PressureAltitude(first, second);
       } else {
-        if (!Read(fields_.Text(Field::Pressure), first)) return std::move(fault_);
+        if (!ReadPressure(first)) return std::move(fault_);
         result = atmosphere_.Altitude(first);
       }
       break;
     case Command::DensityAltitude: {
       if (request_.FromElevation()) {
-        if (!Read(elevation_, first) || !Read(altimeter_, second)) return std::move(fault_);
+        if (!Read(elevation_, first) || !ReadSetting(altimeter_, *typedAltimeter_, second)) return std::move(fault_);
         const Outcome<double> pressure = atmosphere_.StationPressure(first, second);
         if (!pressure) {
           result = pressure;
           break;
         }
         station = *pressure;
-      } else if (!Read(fields_.Text(Field::Pressure), station)) {
+      } else if (!ReadPressure(station)) {
         return std::move(fault_);
       }
       double temperature = 0.0;
       double dewPoint = 0.0;
       if (!Read(fields_.Text(Field::Temperature), temperature)) return std::move(fault_);
-      if (request_.dewPointGiven && !Read(dewPoint_, dewPoint)) return std::move(fault_);
-      result = atmosphere_.DensityAltitude(station, temperature,
-                                           request_.dewPointGiven ? std::optional(dewPoint) : std::nullopt);
+      const bool moist = request_.dewPointGiven && !lineDry_;
+      if (moist && !Read(dewPoint_, dewPoint)) return std::move(fault_);
+      result = atmosphere_.DensityAltitude(station, temperature, moist ? std::optional(dewPoint) : std::nullopt);
       break;
     }
   }
@@ -331,6 +358,16 @@ Fault Session::Reworded(Fault&& fault, double stationPressure) const {
       break;
     case FaultKind::UnreachableAltitude:
       fault.message = TextMessage(fault.kind, pilot ? *typedElevation_ : *typedInput_, words);
+      break;
+    case FaultKind::ShiftedAltitude:
+      fault.message = PairMessage(fault.kind, pilot ? *typedElevation_ : *typedInput_,
+                                  pilot ? *typedAltimeter_ : *typedSetting_, words);
+      break;
+    case FaultKind::SettingRange:
+      RewordSetting(fault, pilot ? *typedAltimeter_ : *typedSetting_, units, separator_);
+      break;
+    case FaultKind::BelowAbsoluteZero:
+      fault.message = TextMessage(fault.kind, *typedTemperature_, words);
       break;
     case FaultKind::StationAltitude:
       fault.message = TextMessage(fault.kind, *typedAltitude_, words);

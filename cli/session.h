@@ -79,6 +79,14 @@ class Session final {
   // is left in fault_.
   bool Read(const std::string& text, double& value);
   bool ReadSetting(double& setting);
+  // An altimeter setting's text; a fault names the text as typed.
+  bool ReadSetting(const std::string& text, const std::string& typed, double& setting);
+  // The input field's pressure; one typed beyond an end of the range by less
+  // than half its last digit is that end's.
+  bool ReadPressure(double& pressure);
+  // The fault of a setting option outside the range, which every line would
+  // have; none for one that is no number or 0 or less.
+  std::optional<Fault> OutOfRange(const std::string& setting) const;
   Fault Reworded(Fault&& fault, double stationPressure) const;
   // A computation's message, unless failures are ignored.
   void Say(std::string_view text);
@@ -108,8 +116,9 @@ class Session final {
   std::string lineDewPoint_;
   Label label_;
   Fault fault_{};
-  std::string shown_;   // a result shown by value
-  bool finite_ = true;  // the last result
+  std::string shown_;     // a result shown by value
+  bool finite_ = true;    // the last result
+  bool lineDry_ = false;  // field mode: the line's dew point field is empty
   // As typed, for the range messages.
   const std::string* typedAltitude_ = &request_.altitude;
   const std::string* typedInput_ = nullptr;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <span>
 
+#include "baroalt/core/standard_atmosphere.h"
+
 namespace baroalt::cli {
 
 namespace {
@@ -125,6 +127,15 @@ std::string Units::ShownStandard(Quantity quantity, double value, const DecimalS
   return FormatDecimals(value, DecimalsFor(value, decimals, 4), separator);
 }
 
+std::string Units::ShownLimit(Quantity quantity, double value, int decimals, bool low,
+                              const DecimalSeparator& separator) const {
+  const double converted = *Result(quantity, value);
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = converted * scale;
+  const double step = low ? std::ceil(scaled) : std::floor(scaled);
+  return FormatDecimals(step / scale, decimals, separator);
+}
+
 RangeWords Units::StandardWords(const DecimalSeparator& separator) const {
   const Unit& altitude = Of(Quantity::Altitude);
   const Unit& temperature = Of(Quantity::Temperature);
@@ -133,8 +144,8 @@ RangeWords Units::StandardWords(const DecimalSeparator& separator) const {
   words.altitudeUnit = altitude.name;
   // In feet with one decimal, as the window's range is said.
   const int decimals = &altitude == &kAltitudes[0] ? 0 : 1;
-  words.low = FormatDecimals(*Result(Quantity::Altitude, -5000.0), decimals, separator);
-  words.high = FormatDecimals(*Result(Quantity::Altitude, 80000.0), decimals, separator);
+  words.low = ShownLimit(Quantity::Altitude, kStandardLow, decimals, true, separator);
+  words.high = ShownLimit(Quantity::Altitude, kStandardHigh, decimals, false, separator);
   words.temperatureUnit = &temperature == &kTemperatures[0] ? "℃" : &temperature == &kTemperatures[1] ? "℉" : "K";
   const int temperatureDecimals = &temperature == &kTemperatures[2] ? 2 : 0;
   words.lowestDewPoint = FormatDecimals(*Result(Quantity::Temperature, -45.0), temperatureDecimals, separator);
@@ -157,8 +168,8 @@ void Units::Reword(Fault& fault, const std::string& typedPressure, const std::st
   RangeWords words;
   words.pressureUnit = pressure.name;
   words.altitudeUnit = altitude.name;
-  words.low = FormatDecimals(*Result(Quantity::Altitude, -10000.0), decimals, separator);
-  words.high = FormatDecimals(*Result(Quantity::Altitude, 10000.0), decimals, separator);
+  words.low = ShownLimit(Quantity::Altitude, -10000.0, decimals, true, separator);
+  words.high = ShownLimit(Quantity::Altitude, 10000.0, decimals, false, separator);
   fault.message =
       TextMessage(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, words);
 }

@@ -16,9 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGE_DESCRIPTION
 "A small, exact desktop calculator with a Japanese window that converts
 between altitude above sea level and barometric pressure by the standard
-barometric formula (temperature gradient 0.0065 K/m; 15 °C and 1013.25 hPa
-at sea level unless given), and a command-line companion, baroalt-cli,
-that runs the same calculation for scripts.")
+barometric formula (temperature gradient 0.0065 K/m; unless given,
+1013.25 hPa at sea level and 15 °C at the altitude typed), and a
+command-line companion, baroalt-cli, that runs the same calculation for
+scripts.")
 # Libraries from the binaries themselves; the font the window is laid out
 # for; Qt's own texts in Japanese.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -28,6 +28,9 @@ void Raise(const Fault& fault) {
     case FaultKind::DewPointAboveTemperature:
     case FaultKind::VapourPressure:
     case FaultKind::DensityAltitudeRange:
+    case FaultKind::SettingRange:
+    case FaultKind::ShiftedAltitude:
+    case FaultKind::BelowAbsoluteZero:
       throw Exception(fault.message);
   }
   throw EStationAltitude(fault);

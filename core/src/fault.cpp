@@ -43,6 +43,8 @@ std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords&
       return "露点 " + quoted + unit + " は " + words.lowestDewPoint + unit + " から " + words.highestDewPoint + unit +
              " の範囲外です";
     }
+    case FaultKind::BelowAbsoluteZero:
+      return "気温 " + quoted + " " + std::string(words.temperatureUnit) + " は絶対零度以下です";
     default:
       return std::move(quoted += " は浮動小数点数ではありません");
   }
@@ -63,9 +65,23 @@ std::string PairMessage(FaultKind kind, std::string_view first, std::string_view
       return quoted(first) + pressure + "、" + quoted(second) + temperature + " の空気の密度に対応する海抜は " +
              words.low + unit + " から " + words.high + unit + " の範囲外です";
     }
+    case FaultKind::ShiftedAltitude: {
+      const std::string unit = " " + std::string(words.altitudeUnit);
+      return quoted(first) + unit + " と高度計規正値 " + quoted(second) + pressure + " の気圧高度の和は " + words.low +
+             unit + " から " + words.high + unit + " の範囲外です";
+    }
     default:
       return TextMessage(kind, first, words);
   }
+}
+
+std::string SettingMessage(std::string_view text, const SettingWords& words) {
+  std::string named = "高度計規正値 '" + std::string(text) + "'";
+  if (!words.unit.empty()) (named += ' ') += words.unit;
+  if (words.inchesOfMercury) return named + " は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください";
+  if (!words.reportGroup.empty()) return named + " は気象通報の規正値の群のようです: " + words.reportGroup;
+  const std::string unit = " " + std::string(words.unit);
+  return named + " は " + words.low + unit + " から " + words.high + unit + " の範囲外です";
 }
 
 }  // namespace baroalt

@@ -152,6 +152,10 @@ std::optional<double> StandardAtmosphere::SettingAltitude(double setting, Fault&
     fault = Named(FaultKind::AltimeterSetting, setting);
     return std::nullopt;
   }
+  if (!SettingInRange(setting)) {
+    fault = Fault{FaultKind::SettingRange, SettingMessage(FormatShortest(setting), {})};
+    return std::nullopt;
+  }
   // The standard's own setting shifts nothing, exactly.
   if (setting == kStandardSeaLevelPressure) return 0.0;
   return Note("setting_altitude", StandardAltitudeOf(setting));
@@ -171,7 +175,7 @@ Outcome<double> StandardAtmosphere::ShiftedPressure(double altitude, double sett
   const std::optional<double> shift = SettingAltitude(setting, fault);
   if (!shift) return fault;
   const double standard = altitude + *shift;
-  if (!InRange(standard)) return Named(FaultKind::UnreachableAltitude, altitude);
+  if (!InRange(standard)) return Unreachable(altitude, setting, *shift);
   if (*shift != 0.0) Note("standard_altitude", standard);
   if (!result) return StandardPressureAt(standard);
   ExplainLayer(LayerAtAltitude(standard));
@@ -183,7 +187,7 @@ Outcome<double> StandardAtmosphere::PressureAltitude(double elevation, double se
   const std::optional<double> shift = SettingAltitude(setting, fault);
   if (!shift) return fault;
   const double standard = elevation + *shift;
-  if (!InRange(standard)) return Named(FaultKind::UnreachableAltitude, elevation);
+  if (!InRange(standard)) return Unreachable(elevation, setting, *shift);
   ExplainLayer(LayerAtAltitude(standard));
   Note("station_pressure", StandardPressureAt(standard));
   return Note("result", standard);
@@ -227,6 +231,7 @@ Outcome<double> StandardAtmosphere::DensityAltitude(double pressure, double temp
     // Moist air is as dense as dry air at this virtual temperature.
     kelvin = Note("virtual_temperature", kelvin / (1.0 - 0.378 * vapour / pressure));
   }
+  if (!(temperature + kKelvinOffset > 0.0)) return Named(FaultKind::BelowAbsoluteZero, temperature);
   const double density = Note("density", pressure * kHectopascal / (kStandardGasConstant * kelvin));
   if (!DensityInRange(density)) return Pair(FaultKind::DensityAltitudeRange, pressure, temperature);
   const double altitude = DensityAltitudeOf(density);
@@ -234,6 +239,22 @@ Outcome<double> StandardAtmosphere::DensityAltitude(double pressure, double temp
   ExplainLayer(layer);
   Note("layer_density", StandardDensityOf(layer));
   return Note("result", altitude);
+}
+
+// The altitude alone when the setting shifts nothing; else the sum is what
+// leaves the range, and both are named.
+Fault StandardAtmosphere::Unreachable(double altitude, double setting, double shift) {
+  if (shift == 0.0) return Named(FaultKind::UnreachableAltitude, altitude);
+  return Pair(FaultKind::ShiftedAltitude, altitude, setting);
+}
+
+double PressureAtEnd(double pressure, double slack) {
+  static const double lowest = StandardPressureAt(kStandardHigh);
+  static const double highest = StandardPressureAt(kStandardLow);
+  // No pressure at all (0, 0.0) stands for none.
+  if (pressure > 0.0 && pressure < lowest && lowest - pressure < slack) return lowest;
+  if (pressure > highest && pressure - highest < slack) return highest;
+  return pressure;
 }
 
 }  // namespace baroalt

@@ -88,7 +88,7 @@ TEST(FieldMode, EachLineNamesTheFirstFaultTheWindowWouldReportForItsTexts) {
       // A range message names the line's own text, in its unit.
       {{"sea-level", "--altitude-field=2", "--altitude-unit=ft"},
        "954.2 40000\n954.2 1706\n",
-       "baroalt-cli: line 1: 海抜 '40000' ft は -32808.4 ft から 32808.4 ft の範囲外です.\n"},
+       "baroalt-cli: line 1: 海抜 '40000' ft は -32808.3 ft から 32808.3 ft の範囲外です.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, c.input);
@@ -292,7 +292,7 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
       {{"sea-level", "--altitude=20000", "--batch"},
        "--altitude: 海抜 '20000' m は -10000 m から 10000 m の範囲外です."},
       {{"sea-level", "--altitude=40000", "--altitude-unit=ft", "--field=1"},
-       "--altitude: 海抜 '40000' ft は -32808.4 ft から 32808.4 ft の範囲外です."},
+       "--altitude: 海抜 '40000' ft は -32808.3 ft から 32808.3 ft の範囲外です."},
       // Read whatever the box says, as the window reads the field.
       {{"altitude", "--sea-level-pressure-field=2", "--no-temperature", "--temperature=t"},
        "--temperature: 't' は浮動小数点数ではありません."},

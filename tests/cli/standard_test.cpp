@@ -36,6 +36,18 @@ TEST(StandardAtmosphere, ShowsTheStandardsPressuresAltitudesAndSettings) {
       {{"pressure", "80000", "--atmosphere=standard", "--pressure-unit=atm"}, "0.000008747\n"},
       {{"pressure", "65617", "--atmosphere=standard", "--altitude-unit=ft", "--pressure-unit=inHg"}, "1.617\n"},
       {{"altitude", "54.75", "8.680", "1013.25", "--atmosphere", "standard"}, "20000\n32000\n0\n"},
+      // The ends' pressures as tabled and shown read back, as does a limit shown in ft.
+      {{"altitude", "0.0088627", "0.008863", "8.8627e-3", "1776.9", "1776.87", "--atmosphere=standard"},
+       "80000\n80000\n80000\n-5000\n-5000\n"},
+      {{"altitude", " 0.0002617 ", "--atmosphere=standard", "--pressure-unit=inHg"}, "80000\n"},
+      {{"altitude", "0.0088627e0", "88.627E-4", "1777", "--atmosphere=standard"}, "80000\n80000\n-5000\n"},
+      {{"altitude", "0.0002617", "--atmosphere=standard", "--pressure-unit=inHg", "--altitude-unit=ft"}, "262467\n"},
+      {{"pressure-altitude", "0.0088627"}, "80000\n"},
+      {{"pressure", "262467.1", "-16404.1", "--atmosphere=standard", "--altitude-unit=ft"}, "0.008863\n1776.9\n"},
+      // The settings at the range's ends.
+      {{"pressure-altitude", "--elevation=0", "--altimeter=850"}, "1457\n"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=1100"}, "-698\n"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=25.11", "--pressure-unit=inHg"}, "1454\n"},
       // An altimeter set to 30.12 inHg at 24.60 inHg; the window's model would say 5496.
       {{"altitude", "24.60", "--sea-level-pressure=30.12", "--atmosphere=standard", "--pressure-unit=inHg",
         "--altitude-unit=ft"},
@@ -77,12 +89,16 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
   } cases[] = {
       {{"pressure", "--altitude=80000.5", "--atmosphere=standard"}, "'80000.5' m は -5000 m から 80000 m の範囲外です"},
       {{"pressure", "--altitude=300000", "--atmosphere=standard", "--altitude-unit=ft"},
-       "'300000' ft は -16404.2 ft から 262467.2 ft の範囲外です"},
-      // The range applies to the altitude plus the setting's.
+       "'300000' ft は -16404.1 ft から 262467.1 ft の範囲外です"},
+      // The range applies to the altitude plus the setting's: both are named.
       {{"pressure", "--altitude=-4990", "--atmosphere=standard", "--sea-level-pressure=1020"},
-       "'-4990' m は -5000 m から 80000 m の範囲外です"},
+       "'-4990' m と高度計規正値 '1020' hPa の気圧高度の和は -5000 m から 80000 m の範囲外です"},
+      {{"pressure", "--altitude=-5001", "--atmosphere=standard", "--sea-level-pressure=1013.25"},
+       "'-5001' m は -5000 m から 80000 m の範囲外です"},
+      {{"pressure-altitude", "--elevation=262467.1", "--altimeter=29.91", "--altitude-unit=ft", "--pressure-unit=inHg"},
+       "'262467.1' ft と高度計規正値 '29.91' inHg の気圧高度の和は -16404.1 ft から 262467.1 ft の範囲外です"},
       {{"altitude", "--pressure=1800", "--atmosphere=standard", "--pressure-unit=inHg", "--altitude-unit=ft"},
-       "'1800' inHg に対応する海抜は -16404.2 ft から 262467.2 ft の範囲外です"},
+       "'1800' inHg に対応する海抜は -16404.1 ft から 262467.1 ft の範囲外です"},
       {{"altitude", "--pressure=0", "--atmosphere=standard"},
        "'0' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
       {{"pressure", "--altitude=0", "--atmosphere=standard", "--sea-level-pressure=-1"},
@@ -90,7 +106,72 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
       {{"sea-level", "--pressure=954.2", "--altitude=90000", "--atmosphere=standard"},
        "海抜 '90000' m は -5000 m から 80000 m の範囲外です"},
       {{"pressure-altitude", "--elevation=80000", "--altimeter=1000"},
-       "'80000' m は -5000 m から 80000 m の範囲外です"},
+       "'80000' m と高度計規正値 '1000' hPa の気圧高度の和は -5000 m から 80000 m の範囲外です"},
+      // An altimeter setting outside 850 to 1100 hPa: what it probably was, or the range in the unit typed.
+      {{"pressure-altitude", "--elevation=5000", "--altimeter=30.12", "--altitude-unit=ft"},
+       "高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+      {{"density-altitude", "--elevation=5000", "--altimeter=30.12", "--temperature=30", "--altitude-unit=ft"},
+       "高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=25", "--pressure-unit=mbar"},
+       "高度計規正値 '25' mbar は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+      {{"pressure-altitude", "--elevation=5000", "--altimeter=1.5", "--altitude-unit=ft"},
+       "高度計規正値 '1.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=24.9"},
+       "高度計規正値 '24.9' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=a2992"},
+       "高度計規正値 'a2992' は気象通報の規正値の群のようです: 29.92 inHg"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=q0998"},
+       "高度計規正値 'q0998' は気象通報の規正値の群のようです: 998 hPa"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=Q3012"}, "'Q3012' は浮動小数点数ではありません"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=33.5"},
+       "高度計規正値 '33.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=1100.1"},
+       "高度計規正値 '1100.1' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=3012"},
+       "高度計規正値 '3012' hPa は気象通報の規正値の群のようです: 30.12 inHg"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=A3012"},
+       "高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=Q1013"},
+       "高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=Q0998", "--pressure-unit=inHg"},
+       "高度計規正値 'Q0998' は気象通報の規正値の群のようです: 998 hPa"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=1013", "--pressure-unit=inHg"},
+       "高度計規正値 '1013' inHg は気象通報の規正値の群のようです: 1013 hPa"},
+      // A group out of any range, or a letter that is no group's, is no number.
+      {{"pressure-altitude", "--elevation=0", "--altimeter=A9999"}, "'A9999' は浮動小数点数ではありません"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=B3012"}, "'B3012' は浮動小数点数ではありません"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=9999"},
+       "高度計規正値 '9999' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=1.5", "--pressure-unit=inHg"},
+       "高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=30.12", "--pressure-unit=kPa"},
+       "高度計規正値 '30.12' kPa は 85 kPa から 110 kPa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=2", "--pressure-unit=atm"},
+       "高度計規正値 '2' atm は 0.8389 atm から 1.0856 atm の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=1e9", "--pressure-unit=Pa"},
+       "高度計規正値 '1e9' Pa は 85000 Pa から 110000 Pa の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=20", "--pressure-unit=psi"},
+       "高度計規正値 '20' psi は 12.329 psi から 15.954 psi の範囲外です"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=900", "--pressure-unit=mmHg"},
+       "高度計規正値 '900' mmHg は 637.6 mmHg から 825 mmHg の範囲外です"},
+      {{"pressure", "--altitude=500", "--atmosphere=standard", "--sea-level-pressure=849.9"},
+       "高度計規正値 '849.9' hPa は 850 hPa から 1100 hPa の範囲外です"},
+      {{"altitude", "--pressure=900", "--atmosphere=standard", "--sea-level-pressure=30.12"},
+       "高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+      // Air at or below 0 K.
+      {{"density-altitude", "--pressure=1013.25", "--temperature=-300"}, "気温 '-300' ℃ は絶対零度以下です"},
+      {{"density-altitude", "--pressure=1013.25", "--temperature=-273.15"}, "気温 '-273.15' ℃ は絶対零度以下です"},
+      {{"density-altitude", "--pressure=1013.25", "--temperature=-460", "--temperature-unit=F"},
+       "気温 '-460' ℉ は絶対零度以下です"},
+      {{"density-altitude", "--pressure=1013.25", "--temperature=0", "--temperature-unit=K"},
+       "気温 '0' K は絶対零度以下です"},
+      // A pressure beyond an end by half its last digit or more.
+      {{"altitude", "--pressure=0.008862", "--atmosphere=standard"},
+       "'0.008862' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+      {{"altitude", "--pressure=1776.95", "--atmosphere=standard"},
+       "'1776.95' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+      {{"altitude", "--pressure=0.0", "--atmosphere=standard"},
+       "'0.0' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
       {{"pressure-altitude", "--elevation=5000", "--altimeter=0", "--pressure-unit=inHg"},
        "高度計規正値 '0' inHg は 0 以下です"},
       {{"density-altitude", "--pressure=1000", "--temperature=20", "--dew-point=-50"},
@@ -104,7 +185,7 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
       // A station pressure from the elevation is named as it would be shown.
       {{"density-altitude", "--elevation=5000", "--altimeter=30.12", "--temperature=-200", "--altitude-unit=ft",
         "--pressure-unit=inHg"},
-       "'25.07' inHg、'-200' ℃ の空気の密度に対応する海抜は -16404.2 ft から 262467.2 ft の範囲外です"},
+       "'25.07' inHg、'-200' ℃ の空気の密度に対応する海抜は -16404.1 ft から 262467.1 ft の範囲外です"},
       {{"density-altitude", "--pressure=abc", "--temperature=20"}, "'abc' は浮動小数点数ではありません"},
       {{"density-altitude", "--pressure=900", "--temperature=20", "--dew-point=x"}, "'x' は浮動小数点数ではありません"},
       {{"pressure", "--altitude=1e400", "--atmosphere=standard"}, "浮動小数点数のオーバーフロー"},
@@ -120,13 +201,17 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
 TEST(StandardAtmosphere, FieldModeTakesEachLinesTemperatureDewPointAndSetting) {
   const Outcome log = Companion(
       {"density-altitude", "--field=2", "--temperature-field=3", "--dew-point-field=4", "--delimiter=,", "--header"},
-      "time,hPa,C,dew\nt1,848.9,30,20\nt2,848.9,15,20\nt3,848.9,x,1\nt4,848.9,30,\n");
-  EXPECT_EQ(log.out,
-            "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,\n");
+      "time,hPa,C,dew\nt1,848.9,30,20\nt2,848.9,15,20\nt3,848.9,x,1\nt4,848.9,30,\nt5,848.9,30,\"\"\n"
+      "t6,848.9,30,x\n");
+  // A line without a dew point is dry air; one that is text is still a bad line.
+  EXPECT_EQ(
+      log.out,
+      "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,2310\n"
+      "t5,848.9,30,\"\",2310\nt6,848.9,30,x,\n");
   EXPECT_EQ(log.err,
             "baroalt-cli: line 3: 露点 '20' ℃ は気温 '15' ℃ より高くなっています.\n"
             "baroalt-cli: line 4: 'x' は浮動小数点数ではありません.\n"
-            "baroalt-cli: line 5: '' は浮動小数点数ではありません.\n");
+            "baroalt-cli: line 7: 'x' は浮動小数点数ではありません.\n");
   EXPECT_EQ(log.status, 1);
 
   // The elevation and the setting from each line instead of a station pressure.
@@ -146,6 +231,75 @@ TEST(StandardAtmosphere, FieldModeTakesEachLinesTemperatureDewPointAndSetting) {
   const Outcome settings =
       Companion({"altitude", "--atmosphere=standard", "--sea-level-pressure-field=2"}, "850 1013.25\n850 1020\n");
   EXPECT_EQ(settings.out, "850 1013.25\t1457\n850 1020\t1513\n");
+}
+
+TEST(StandardAtmosphere, ASettingOutOfRangeIsABadLineOrAnOptionReportedOnce) {
+  // From a line's field: that line is bad, the others compute.
+  const Outcome fields = Companion({"pressure-altitude", "--elevation-field=1", "--altimeter-field=2"},
+                                   "1524 1019.98\n1524 30.12\n1524 A3012\n1524 Q1019\n");
+  EXPECT_EQ(fields.out, "1524 1019.98\t1468\n1524 30.12\t\n1524 A3012\t\n1524 Q1019\t\n");
+  EXPECT_EQ(fields.err,
+            "baroalt-cli: line 2: 高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg "
+            "を指定してください.\n"
+            "baroalt-cli: line 3: 高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg.\n"
+            "baroalt-cli: line 4: 高度計規正値 'Q1019' は気象通報の規正値の群のようです: 1019 hPa.\n");
+  EXPECT_EQ(fields.status, 1);
+  const Outcome settings =
+      Companion({"altitude", "--atmosphere=standard", "--sea-level-pressure-field=2", "--pressure-unit=inHg"},
+                "25 30.12\n25 1013\n");
+  EXPECT_EQ(settings.out, "25 30.12\t1546\n25 1013\t\n");
+  EXPECT_EQ(settings.err,
+            "baroalt-cli: line 2: 高度計規正値 '1013' inHg は気象通報の規正値の群のようです: 1013 hPa.\n");
+  // As an option every line reads: once, naming it, before any line.
+  const struct {
+    std::vector<const char*> words;
+    const char* err;
+  } once[] = {
+      {{"altitude", "--batch", "--atmosphere=standard", "--sea-level-pressure=30.12"},
+       "--sea-level-pressure: 高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg "
+       "を指定してください"},
+      {{"altitude", "--atmosphere=standard", "--sea-level-pressure=Q1013"},
+       "--sea-level-pressure: 高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
+      {{"pressure-altitude", "--elevation-field=1", "--altimeter=1.5", "--pressure-unit=inHg"},
+       "--altimeter: 高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です"},
+      // The window's model reads its sea-level field as the window does.
+      {{"altitude", "--sea-level-pressure=A3012"}, "--sea-level-pressure: 'A3012' は浮動小数点数ではありません"},
+      {{"density-altitude", "--elevation-field=1", "--altimeter=A3012", "--temperature=20"},
+       "--altimeter: 高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg"},
+  };
+  for (const auto& c : once) {
+    const Outcome outcome = Companion(c.words, "900\n800\n");
+    EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.err + ".\n") << Named(c.words);
+    EXPECT_EQ(outcome.out, "") << Named(c.words);
+    EXPECT_EQ(outcome.status, 1) << Named(c.words);
+  }
+  // The window's model takes any sea-level pressure, as the window does.
+  const Outcome window = Companion({"altitude", "900", "--sea-level-pressure=1200"});
+  EXPECT_EQ(window.status, 0);
+  EXPECT_EQ(window.err, "");
+}
+
+TEST(StandardAtmosphere, NoLineNamesTheFieldsALineWasWantedFor) {
+  const struct {
+    std::vector<const char*> words;
+    const char* err;
+  } cases[] = {
+      {{"density-altitude", "--elevation=5000", "--altimeter=1013", "--temperature=20", "--dew-point-field=3"},
+       "no line on stdin to take field 3 (dew point) from"},
+      {{"density-altitude", "--elevation=5000", "--altimeter=1013", "--temperature-field=2"},
+       "no line on stdin to take field 2 (temperature) from"},
+      {{"density-altitude", "--elevation=5000", "--altimeter=1013", "--temperature-field=1", "--dew-point-field=2"},
+       "no line on stdin to take fields 1 (temperature) and 2 (dew point) from"},
+      {{"density-altitude", "--elevation=5000", "--altimeter-field=2", "--temperature=20"},
+       "no line on stdin to take field 2 (altimeter setting) from"},
+      {{"pressure-altitude", "--elevation-field=1", "--altimeter-field=2"},
+       "no line on stdin to take the elevation and the altimeter setting from"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words);
+    EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.err + "\n") << Named(c.words);
+    EXPECT_EQ(outcome.status, 1) << Named(c.words);
+  }
 }
 
 TEST(StandardAtmosphere, ExplainShowsTheLayerUsed) {
@@ -173,7 +327,7 @@ TEST(StandardAtmosphere, ExplainShowsTheLayerUsed) {
 }
 
 TEST(StandardAtmosphere, HelpAndManualSayWhatTheWindowsModelIs) {
-  const std::string sentence = "below about 11 km it stays within a fraction of a hectopascal";
+  const std::string sentence = "with --no-temperature it stays within a fraction of a hectopascal";
   for (const char* command : {"pressure", "altitude", "sea-level"}) {
     const Outcome help = Companion({command, "--help"});
     EXPECT_NE(help.out.find(sentence), std::string::npos) << command;

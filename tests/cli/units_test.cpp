@@ -261,9 +261,9 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
       {{"sea-level", "--pressure=1000", "--altitude=10000.5"},
        "海抜 '10000.5' m は -10000 m から 10000 m の範囲外です."},
       {{"sea-level", "--pressure=1000", "--altitude=-32808.5", "--altitude-unit=ft"},
-       "海抜 '-32808.5' ft は -32808.4 ft から 32808.4 ft の範囲外です."},
+       "海抜 '-32808.5' ft は -32808.3 ft から 32808.3 ft の範囲外です."},
       {{"altitude", "200", "--pressure-unit=inHg", "--altitude-unit=ft"},
-       "'200' inHg に対応する海抜は -32808.4 ft から 32808.4 ft の範囲外です."},
+       "'200' inHg に対応する海抜は -32808.3 ft から 32808.3 ft の範囲外です."},
       {{"altitude", "--pressure=5000", "--pressure-unit=mbar"},
        "'5000' mbar に対応する海抜は -10000 m から 10000 m の範囲外です."},
       // Faults of the model, as for the pressure conversion.

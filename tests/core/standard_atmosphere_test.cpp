@@ -237,8 +237,22 @@ TEST(StandardAtmosphere, RefusesWhatItCannotAnswer) {
   EXPECT_EQ(fault(atmosphere.Pressure(80000.5)), "'80000.5' m は -5000 m から 80000 m の範囲外です");
   EXPECT_EQ(fault(atmosphere.Pressure(-5001)), "'-5001' m は -5000 m から 80000 m の範囲外です");
   // The range applies to the altitude plus the setting's.
-  EXPECT_EQ(atmosphere.Pressure(-4990, 1020).fault().kind, FaultKind::UnreachableAltitude);
+  EXPECT_EQ(fault(atmosphere.Pressure(-4990, 1020)),
+            "'-4990' m と高度計規正値 '1020' hPa の気圧高度の和は -5000 m から 80000 m の範囲外です");
+  EXPECT_EQ(atmosphere.PressureAltitude(80000, 1000).fault().kind, FaultKind::ShiftedAltitude);
+  EXPECT_EQ(atmosphere.StationPressure(80000, 1000).fault().kind, FaultKind::ShiftedAltitude);
+  EXPECT_EQ(atmosphere.PressureAltitude(80001, 1013.25).fault().kind, FaultKind::UnreachableAltitude);
   EXPECT_TRUE(atmosphere.Pressure(-4990, 1010));
+  // Settings from 850 to 1100 hPa, whoever asks.
+  EXPECT_EQ(fault(atmosphere.Pressure(0, 30.12)), "高度計規正値 '30.12' hPa は 850 hPa から 1100 hPa の範囲外です");
+  for (const double setting : {849.99, 1100.01, 3012.0, 1.5}) {
+    EXPECT_EQ(atmosphere.Pressure(0, setting).fault().kind, FaultKind::SettingRange) << setting;
+    EXPECT_EQ(atmosphere.Altitude(900, setting).fault().kind, FaultKind::SettingRange) << setting;
+    EXPECT_EQ(atmosphere.PressureAltitude(0, setting).fault().kind, FaultKind::SettingRange) << setting;
+    EXPECT_EQ(atmosphere.StationPressure(0, setting).fault().kind, FaultKind::SettingRange) << setting;
+  }
+  EXPECT_TRUE(atmosphere.Pressure(0, 850));
+  EXPECT_TRUE(atmosphere.Altitude(900, 1100));
   EXPECT_EQ(fault(atmosphere.Pressure(0, 0)), "高度計規正値 '0' hPa は 0 以下です");
   EXPECT_EQ(fault(atmosphere.Altitude(0.008)), "'0.008' hPa に対応する海抜は -5000 m から 80000 m の範囲外です");
   EXPECT_EQ(atmosphere.Altitude(1800).fault().kind, FaultKind::AltitudeRange);
@@ -256,9 +270,28 @@ TEST(StandardAtmosphere, RefusesWhatItCannotAnswer) {
   EXPECT_EQ(fault(atmosphere.DensityAltitude(100, 55, 50)), "露点 '50' ℃ の水蒸気圧は気圧 '100' hPa 以上です");
   EXPECT_EQ(fault(atmosphere.DensityAltitude(1050, -90, std::nullopt)),
             "'1050' hPa、'-90' ℃ の空気の密度に対応する海抜は -5000 m から 80000 m の範囲外です");
-  EXPECT_EQ(atmosphere.DensityAltitude(1000, -273.15, std::nullopt).fault().kind, FaultKind::DensityAltitudeRange);
-  EXPECT_EQ(atmosphere.DensityAltitude(1000, -300, std::nullopt).fault().kind, FaultKind::DensityAltitudeRange);
+  EXPECT_EQ(fault(atmosphere.DensityAltitude(1000, -300, std::nullopt)), "気温 '-300' ℃ は絶対零度以下です");
+  EXPECT_EQ(atmosphere.DensityAltitude(1000, -273.15, std::nullopt).fault().kind, FaultKind::BelowAbsoluteZero);
+  EXPECT_EQ(atmosphere.DensityAltitude(1000, -273.1, std::nullopt).fault().kind, FaultKind::DensityAltitudeRange);
   EXPECT_EQ(atmosphere.DensityAltitude(0.001, 20, std::nullopt).fault().kind, FaultKind::AltitudeRange);
+}
+
+TEST(StandardAtmosphere, APressureWithinHalfItsLastDigitOfAnEndIsThatEnd) {
+  const double lowest = StandardPressureAt(kStandardHigh);
+  const double highest = StandardPressureAt(kStandardLow);
+  // The table's 0.0088627 and the shown 1776.9, each with half a unit of its last digit.
+  EXPECT_EQ(PressureAtEnd(0.0088627, 0.00000005), lowest);
+  EXPECT_EQ(PressureAtEnd(1776.9, 0.05), highest);
+  // Beyond by that much or more, inside, or no pressure at all: as it is.
+  EXPECT_EQ(PressureAtEnd(0.008862, 0.0000005), 0.008862);
+  EXPECT_EQ(PressureAtEnd(1776.95, 0.005), 1776.95);
+  EXPECT_EQ(PressureAtEnd(0.009, 0.0005), 0.009);
+  EXPECT_EQ(PressureAtEnd(1000, 0.5), 1000);
+  EXPECT_EQ(PressureAtEnd(0.0, 0.05), 0.0);
+  StandardAtmosphere atmosphere;
+  const Outcome<double> top = atmosphere.Altitude(PressureAtEnd(0.0088627, 0.00000005));
+  ASSERT_TRUE(top);
+  EXPECT_EQ(FormatDecimals(*top, 0, kPoint), "80000");
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ class Units {
   // Every quantity in the core's own unit: nothing to convert.
   bool Plain() const;
   std::string_view Name(Quantity quantity) const { return Of(quantity).name; }
+  int Decimals(Quantity quantity) const { return Of(quantity).decimals; }
+  // How many of the core's unit one of the chosen unit's makes; for sizes, not values.
+  long double Scale(Quantity quantity) const { return Of(quantity).numerator / Of(quantity).denominator; }
+  // A limit of a range, `value` in the core's unit, in the chosen unit with
+  // `decimals`, rounded inwards (up for a `low` limit, down for a high one),
+  // so that the limit shown is itself inside and taken when typed.
+  std::string ShownLimit(Quantity quantity, double value, int decimals, bool low,
+                         const DecimalSeparator& separator) const;
 
   // The field text for a text typed in the chosen unit: the text itself in
   // the core's unit, or when it is no number, so that the core reports it at

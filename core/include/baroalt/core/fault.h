@@ -28,6 +28,9 @@ enum class FaultKind {
   DewPointAboveTemperature,  // a dew point above the air's temperature
   VapourPressure,            // water vapour's pressure at the dew point reaches the air's
   DensityAltitudeRange,      // air as dense as at no altitude of the range
+  SettingRange,              // an altimeter setting outside kLowestSetting..kHighestSetting hPa
+  ShiftedAltitude,           // an altitude plus the setting's outside the range, the setting not the standard's
+  BelowAbsoluteZero,         // an air temperature at or below 0 K
 };
 
 // A fault and its message, as the error display shows it before its full stop.
@@ -82,12 +85,26 @@ struct RangeWords {
 // The message of a fault that names a text: the text not a number, or the
 // pressure (AltitudeRange, StationPressure), altitude (StationAltitude,
 // UnreachableAltitude), setting (AltimeterSetting) or dew point
-// (DewPointRange) out of reach.
+// (DewPointRange) out of reach, or the temperature below absolute zero
+// (BelowAbsoluteZero).
 std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords& words = {});
 
 // The message of a fault that names two texts: the dew point and the
 // temperature (DewPointAboveTemperature), the dew point and the pressure
-// (VapourPressure), the pressure and the temperature (DensityAltitudeRange).
+// (VapourPressure), the pressure and the temperature (DensityAltitudeRange),
+// the altitude and the setting (ShiftedAltitude).
 std::string PairMessage(FaultKind kind, std::string_view first, std::string_view second, const RangeWords& words = {});
+
+// An altimeter setting's message (SettingRange, or a setting that is no
+// number but reads as a weather report's group): the range in the unit typed,
+// or what the text probably was instead.
+struct SettingWords {
+  std::string_view unit = "hPa";  // "" for a text that is no number
+  std::string low = "850";
+  std::string high = "1100";
+  bool inchesOfMercury = false;  // a setting in inHg typed in hPa
+  std::string reportGroup;       // the group's value with its unit ("30.12 inHg"), or ""
+};
+std::string SettingMessage(std::string_view text, const SettingWords& words);
 
 }  // namespace baroalt

@@ -27,6 +27,11 @@ inline constexpr double kStandardSeaLevelTemperature = 288.15;
 // The altitudes the companion answers for, as its messages say them.
 inline constexpr double kStandardLow = -5000.0;
 inline constexpr double kStandardHigh = 80000.0;
+// The altimeter settings taken, in hPa: wider than any on Earth, narrow
+// enough that a setting in another unit, or a report's group, is refused.
+inline constexpr double kLowestSetting = 850.0;
+inline constexpr double kHighestSetting = 1100.0;
+inline bool SettingInRange(double setting) { return setting >= kLowestSetting && setting <= kHighestSetting; }
 
 const std::array<AtmosphereLayer, 7>& StandardLayers();
 
@@ -50,6 +55,11 @@ inline constexpr double kLowestDewPoint = -45.0;
 inline constexpr double kHighestDewPoint = 60.0;
 double VapourPressure(double dewPoint);
 
+// A pressure typed beyond an end of the range by less than `slack` (half a
+// unit of its last digit) is that end's pressure, so that the pressure shown
+// or tabled for an end reads back; any other pressure stays as it is.
+double PressureAtEnd(double pressure, double slack);
+
 // The computations the companion offers in the standard atmosphere, with the
 // altimeter's setting (QNH) shifting the scale as an altimeter's does: at a
 // setting A an altimeter shows H(P) - H(A) at a pressure P, H being the
@@ -61,8 +71,9 @@ class StandardAtmosphere {
   explicit StandardAtmosphere(Explanation* explanation = nullptr) : explanation_(explanation) {}
 
   // The pressure at the altitude an altimeter set to `setting` shows.
-  // UnreachableAltitude when altitude + H(setting) is outside the range,
-  // AltimeterSetting for a setting of 0 or less.
+  // UnreachableAltitude when the altitude is outside the range, ShiftedAltitude
+  // when altitude + H(setting) is; AltimeterSetting for a setting of 0 or
+  // less, SettingRange for one outside kLowestSetting..kHighestSetting.
   Outcome<double> Pressure(double altitude, double setting = kStandardSeaLevelPressure);
   // The altitude an altimeter set to `setting` shows at `pressure`.
   // AltitudeRange when H(pressure) is outside the range.
@@ -79,14 +90,16 @@ class StandardAtmosphere {
   // The altitude of the standard atmosphere where the air is as dense as air
   // at this pressure and temperature; with a dew point, moist air.
   // AltitudeRange for the pressure, DewPointRange, DewPointAboveTemperature,
-  // VapourPressure, DensityAltitudeRange.
+  // VapourPressure, BelowAbsoluteZero, DensityAltitudeRange.
   Outcome<double> DensityAltitude(double pressure, double temperature, std::optional<double> dewPoint);
 
  private:
-  // H(setting), or the fault of a setting of 0 or less.
+  // H(setting), or the fault of a setting of 0 or less or out of range.
   std::optional<double> SettingAltitude(double setting, Fault& fault);
   // The pressure at altitude + H(setting), explained as a result or not.
   Outcome<double> ShiftedPressure(double altitude, double setting, bool result);
+  // The fault of an altitude plus H(setting) outside the range.
+  static Fault Unreachable(double altitude, double setting, double shift);
   void ExplainLayer(const AtmosphereLayer& layer);
   double Note(const char* name, double value) {
     if (explanation_ != nullptr) explanation_->Value(name, value);
