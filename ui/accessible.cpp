@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVariant>
 #include <algorithm>
 #include <utility>
@@ -333,6 +335,38 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
   QPointer<QMenu> menu_;
 };
 
+// A field's menu, said to stand in the field's window rather than on its own
+// beside it: a reader that goes back from the menu to the field then stays
+// in the window it was in, and does not say the window's title again.
+class FieldMenuAccessible final : public QAccessibleWidget {
+ public:
+  explicit FieldMenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  QAccessibleInterface* parent() const override {
+    QWidget* field = widget()->parentWidget();
+    return QAccessible::queryAccessibleInterface(field ? field->window() : nullptr);
+  }
+  int childCount() const override { return static_cast<int>(Menu()->actions().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAction*> actions = Menu()->actions();
+    return index >= 0 && index < actions.size() ? QAccessible::queryAccessibleInterface(actions.at(index)) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child ? static_cast<int>(Menu()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAction* action = Menu()->actionAt(Menu()->mapFromGlobal(QPoint(x, y)));
+    return action ? QAccessible::queryAccessibleInterface(action) : nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    QAction* active = Menu()->activeAction();
+    return active ? QAccessible::queryAccessibleInterface(active) : nullptr;
+  }
+
+ private:
+  QMenu* Menu() const { return static_cast<QMenu*>(widget()); }
+};
+
 // A notification of the application's, in none of its windows.
 class AnnouncerAccessible final : public QAccessibleObject {
  public:
@@ -362,6 +396,10 @@ QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
     if (auto* group = qobject_cast<QGroupBox*>(object)) return new GroupAccessible(group);
   } else if (className == QLatin1String("QRadioButton")) {
     if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccessible(button);
+  } else if (className == QLatin1String("QMenu")) {
+    // A field's own menu, which the field creates as its child.
+    auto* menu = qobject_cast<QMenu*>(object);
+    if (menu && qobject_cast<QLineEdit*>(menu->parentWidget())) return new FieldMenuAccessible(menu);
   } else if (className == QLatin1String("QAction")) {
     // Only the items of a field's menu, which the window marks.
     if (auto* action = qobject_cast<QAction*>(object)) {
@@ -447,12 +485,32 @@ void WriteField(QLineEdit* field, const QString& text) {
   written = field;
   selectionHeld = false;
   field->setText(text);
+  // Qt leaves the caret at the end, which shows a long text's tail alone.
+  if (!TextFits(field)) field->setCursorPosition(0);
   written = nullptr;
   if (std::exchange(selectionHeld, false)) {
     QAccessibleTextSelectionEvent selection(field, field->selectionStart(), field->selectionEnd());
     selection.setCursorPosition(field->cursorPosition());
     QAccessible::updateAccessibility(&selection);
   }
+}
+
+// As the field lays its line out: the contents' width less the text margins
+// and the two pixels either side, against the text, its caret and any glyph
+// reaching beyond its advance.
+bool TextFits(const QLineEdit* field) {
+  QStyleOptionFrame frame;
+  frame.initFrom(field);
+  frame.rect = field->rect();
+  frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  const QRect contents =
+      field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).marginsRemoved(field->textMargins());
+  const QFontMetrics metrics(field->font());
+  const int needed = metrics.horizontalAdvance(field->displayText()) + 1 + std::max(0, -metrics.minLeftBearing()) +
+                     std::max(0, -metrics.minRightBearing());
+  return needed <= contents.width() - 2 * 2;
 }
 
 void MarkFieldMenu(QMenu* menu) { menu->setProperty(kFieldMenuProperty, true); }
