@@ -474,12 +474,12 @@ def measure_contrasts(label, form, window):
     button = next(child for child in form if child.getRole() == pyatspi.ROLE_PUSH_BUTTON)
     bx, by, bw, bh = extents(button)
     figures["button edge"] = contrast(pixel(bx, by + bh // 2), face)
-    # The focus ring, once the field has the focus.
+    # The focus ring, once the field has the focus and it is drawn over the edge.
+    edge = pixel(fx, fy + fh // 2)
     field.queryComponent().grabFocus()
-    wait_for(lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
-    wait_for(lambda: False, 0.3)
-    pixel = screen_pixels(client)
-    figures["focus ring"] = contrast(pixel(fx, fy + fh // 2), face)
+    ring = wait_for(lambda: screen_pixels(client)(fx, fy + fh // 2) != edge and screen_pixels(client)(fx, fy + fh // 2))
+    check(ring, "%s: the focused field's ring drawn over its edge %r" % (label, edge))
+    figures["focus ring"] = contrast(ring or edge, face)
     least = {"field text": 7.0, "yellow field text": 7.0, "caption text": 7.0}
     for item, value in figures.items():
         print("contrast | %s | %s | %.2f" % (label, item, value))
