@@ -121,7 +121,13 @@ class ShownStyle final : public QProxyStyle {
         return;
       case PE_IndicatorRadioButton:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if (option->state & State_Enabled) DrawCircle(painter, option->rect, EdgeColour(option->palette));
+        // Its thin circle is smoothed, which takes off some of the edge's
+        // contrast: in high contrast it is drawn in the text's colour.
+        if (option->state & State_Enabled) {
+          DrawCircle(painter, option->rect,
+                     HighContrast() ? option->palette.color(QPalette::Active, QPalette::WindowText)
+                                    : EdgeColour(option->palette));
+        }
         return;
       case PE_FrameLineEdit:
         QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -999,7 +999,7 @@ class TForm1Test : public QObject {
           style->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
       QVERIFY(!box->isChecked());
       measured(radio ? "unchecked radio button" : "unchecked check box", EdgeAgainst(Shot(box), indicator, face),
-               high && !radio ? edgeLeast : 3.0);
+               edgeLeast);
     }
 
     // The focus on each kind of control: the radio button has it from the start.
