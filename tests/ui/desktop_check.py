@@ -327,6 +327,14 @@ def start_window(**extra):
     shown = wait_for(framed_window)
     started = wait_for(ours)
     check(shown and started, "waited 60 s for the window %r on the screen and the bus" % (extra,))
+
+    # The window centres itself once framed: measured once it stays where it is.
+    def stays():
+        before = client_rect(shown)
+        wait_for(lambda: False, 0.5)
+        return client_rect(shown) == before
+
+    check(shown and wait_for(stays), "waited 60 s for the window %r to stay in place" % (extra,))
     return shown, started and started.getChildAtIndex(0)
 
 
