@@ -785,6 +785,11 @@ class TForm1Test : public QObject {
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+    // It stands in the field's window, so that going back to the field is no
+    // change of window that a reader would tell by the window's title.
+    QCOMPARE(items->role(), QAccessible::PopupMenu);
+    QCOMPARE(items->parent(), QAccessible::queryAccessibleInterface(Form1));
+    QCOMPARE(items->childCount(), menu->actions().size());
     QStringList names;
     bool undoShortcut = false;
     for (int i = 0; i < items->childCount(); ++i) {
