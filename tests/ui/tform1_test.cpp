@@ -809,6 +809,41 @@ class TForm1Test : public QObject {
     QTRY_VERIFY(!QApplication::activePopupWidget());
   }
 
+  // Readers and magnifiers measure in the screen's pixels: every control is
+  // reported where it is drawn, at any scale (the suite runs this once more
+  // at QT_SCALE_FACTOR=2).
+  void controlsReportedWhereTheyAreDrawn() {
+    const qreal scale = Form1->windowHandle()->devicePixelRatio();
+    QCOMPARE(scale, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    const auto drawn = [scale](QWidget* widget) {
+      return QRect(widget->mapToGlobal(QPoint(0, 0)) * scale, widget->size() * scale);
+    };
+    QStringList wrong;
+    QList<QWidget*> widgets = Form1->findChildren<QWidget*>();
+    widgets.prepend(Form1);
+    int reported = 0;
+    for (QWidget* widget : std::as_const(widgets)) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+      if (!widget->isVisible() || !iface) continue;
+      ++reported;
+      if (iface->rect() != drawn(widget)) {
+        wrong << QStringLiteral("%1 at %2,%3 %4x%5")
+                     .arg(widget->objectName())
+                     .arg(iface->rect().x())
+                     .arg(iface->rect().y())
+                     .arg(iface->rect().width())
+                     .arg(iface->rect().height());
+      }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    QVERIFY(reported >= 15);
+    // A field's characters inside the field, and found there again.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Edit("Edit3"));
+    const QRect first = field->textInterface()->characterRect(0);
+    QVERIFY2(drawn(Edit("Edit3")).contains(first), qPrintable(QStringLiteral("%1,%2").arg(first.x()).arg(first.y())));
+    QCOMPARE(field->textInterface()->offsetAtPoint(QPoint(first.left() + 1, first.center().y())), 0);
+  }
+
   void everyComputationIsAnnouncedOnce() {
     auto* announcer = Form1->findChild<Announcer*>();
     QVERIFY(announcer);
