@@ -2,7 +2,6 @@
 #include "baroalt/ui/desktop_contrast.h"
 
 #include <QApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -32,20 +31,9 @@ std::optional<QPalette> themePalette;
 }  // namespace
 
 QVariant Unwrapped(QVariant value) {
-  for (;;) {
-    if (value.userType() == qMetaTypeId<QDBusVariant>()) {
-      value = value.value<QDBusVariant>().variant();
-    } else if (value.userType() == qMetaTypeId<QDBusArgument>()) {
-      // A variant inside a variant, as older portals send Read's answer.
-      const auto argument = value.value<QDBusArgument>();
-      if (argument.currentType() != QDBusArgument::VariantType) return value;
-      QDBusVariant inner;
-      argument >> inner;
-      value = inner.variant();
-    } else {
-      return value;
-    }
-  }
+  // Older portals answer Read with a variant inside a variant.
+  while (value.userType() == qMetaTypeId<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+  return value;
 }
 
 bool ContrastSources::High() const {

@@ -501,7 +501,8 @@ if window and form:
     face = measure_contrasts("contrast 1", form, window)
     check(face == (255, 255, 255), "high contrast on a light theme is light: face %r" % (face,))
 set_portal(APPEARANCE, "contrast", GLib.Variant("u", 0), tell=False)
-set_portal(INTERFACE, "gtk-theme", GLib.Variant("s", "HighContrastInverse"), tell=False)
+# Wrapped once more, as older portals answer.
+set_portal(INTERFACE, "gtk-theme", GLib.Variant("v", GLib.Variant("s", "HighContrastInverse")), tell=False)
 window, form = start_window()
 if window and form:
     face = measure_contrasts("HighContrastInverse", form, window)
