@@ -7,6 +7,12 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <QWindow>
 #include <QGroupBox>
 #include <QAction>
 #include <QLineEdit>
@@ -14,6 +20,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVariant>
 #include <algorithm>
 #include <utility>
@@ -30,6 +38,41 @@ QWidget* ControllerOf(const QWidget* field) {
 // A caption as said: without the marks of its keyboard mnemonic.
 QString WithoutMnemonic(const QString& caption) { return QString(caption).remove(QLatin1Char('&')); }
 
+// Where Qt's device-independent pixels lie on the screen, in the screen's
+// own pixels, which readers and magnifiers measure in. Qt's bridge hands on
+// what the interfaces say, and Qt's interfaces say where the widget is in
+// device-independent pixels: at a scale factor other than 1 (the desktop's
+// larger text, QT_SCALE_FACTOR) every control would be reported too near the
+// screen's corner and too small. Qt keeps a screen's origin where it is and
+// scales from there.
+qreal ScaleOf(const QWidget* widget) {
+  const QWindow* window = widget->window()->windowHandle();
+  return window ? window->devicePixelRatio() : widget->devicePixelRatioF();
+}
+
+QRect OnScreen(const QRect& logical, const QWidget* widget) {
+  const qreal scale = ScaleOf(widget);
+  if (!logical.isValid() || scale == 1.0) return logical;
+  const QPointF origin = widget->screen()->geometry().topLeft();
+  const QPointF topLeft = origin + (QPointF(logical.topLeft()) - origin) * scale;
+  return {topLeft.toPoint(), (QSizeF(logical.size()) * scale).toSize()};
+}
+
+QPoint FromScreen(const QPoint& native, const QWidget* widget) {
+  const qreal scale = ScaleOf(widget);
+  if (scale == 1.0) return native;
+  const QPointF origin = widget->screen()->geometry().topLeft();
+  return (origin + (QPointF(native) - origin) / scale).toPoint();
+}
+
+// A widget where it is on the screen. Its children are found by the same
+// measure (each of the program's interfaces is placed so).
+class PlacedWidget : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  QRect rect() const override { return OnScreen(QAccessibleWidget::rect(), widget()); }
+};
+
 // A text without attributes as one run: the whole text, for any offset in it.
 QString OneRun(int offset, int count, int* startOffset, int* endOffset) {
   const bool inside = offset >= 0 && offset <= count;
@@ -42,11 +85,11 @@ QString OneRun(int offset, int count, int* startOffset, int* endOffset) {
 // query with an empty run (Qt 6.4), and a reader that clips the line by that
 // run drops the value's last character: "3000" is heard as "300". Here the
 // one run of a field without attributes covers its whole text.
-class FieldAccessible final : public QAccessibleWidget,
+class FieldAccessible final : public PlacedWidget,
                               public QAccessibleTextInterface,
                               public QAccessibleEditableTextInterface {
  public:
-  explicit FieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+  explicit FieldAccessible(QLineEdit* edit) : PlacedWidget(edit, QAccessible::EditableText) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -115,15 +158,18 @@ class FieldAccessible final : public QAccessibleWidget,
     const QLineEdit* edit = Edit();
     const QString text = edit->text();
     if (offset < 0 || offset >= text.size()) return {};
+    // The caret's line runs down the middle of the rectangle the field gives
+    // for it, which is wider, for scrolling.
     const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QFontMetrics metrics(edit->font());
-    const int x = caret.x() + metrics.horizontalAdvance(text.left(offset)) -
+    const int x = caret.x() + caret.width() / 2 + metrics.horizontalAdvance(text.left(offset)) -
                   metrics.horizontalAdvance(text.left(edit->cursorPosition()));
-    return {edit->mapToGlobal(QPoint(x, caret.y())),
-            QSize(metrics.horizontalAdvance(text.mid(offset, 1)), caret.height())};
+    return OnScreen({edit->mapToGlobal(QPoint(x, caret.y())),
+                     QSize(metrics.horizontalAdvance(text.mid(offset, 1)), caret.height())},
+                    edit);
   }
   int offsetAtPoint(const QPoint& point) const override {
-    return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+    return Edit()->cursorPositionAt(Edit()->mapFromGlobal(FromScreen(point, Edit())));
   }
   void scrollToSubstring(int startIndex, int endIndex) override {
     Edit()->setCursorPosition(endIndex);
@@ -154,9 +200,9 @@ class FieldAccessible final : public QAccessibleWidget,
 // before it has just closed), and then reads the alert's text; Orca 43 reads
 // the alert's text first. The text is the description, which says the
 // message and which field it is about.
-class AlertAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class AlertAccessible final : public PlacedWidget, public QAccessibleTextInterface {
  public:
-  explicit AlertAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+  explicit AlertAccessible(QWidget* box) : PlacedWidget(box, QAccessible::AlertMessage) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -195,9 +241,9 @@ class AlertAccessible final : public QAccessibleWidget, public QAccessibleTextIn
 // takes the group for layout and says the caption once, as the buttons' group,
 // rather than also as a panel entered (Qt cannot tell it that the buttons are
 // one group). Orca 43 takes no such group for layout and says it as the panel.
-class GroupAccessible final : public QAccessibleWidget {
+class GroupAccessible final : public PlacedWidget {
  public:
-  explicit GroupAccessible(QGroupBox* group) : QAccessibleWidget(group, QAccessible::Grouping) {}
+  explicit GroupAccessible(QGroupBox* group) : PlacedWidget(group, QAccessible::Grouping) {}
 
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
@@ -225,18 +271,18 @@ class GroupAccessible final : public QAccessibleWidget {
 // A plain holder inside a group box, without a name. Qt would name it by the
 // group's caption, and screen readers would then take the group, which has one
 // child of its own name, for layout and never say its caption.
-class HolderAccessible final : public QAccessibleWidget {
+class HolderAccessible final : public PlacedWidget {
  public:
-  explicit HolderAccessible(QWidget* holder) : QAccessibleWidget(holder, QAccessible::Client) {}
+  explicit HolderAccessible(QWidget* holder) : PlacedWidget(holder, QAccessible::Client) {}
   QString text(QAccessible::Text kind) const override {
     return kind == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(kind);
   }
 };
 
 // A radio button as Qt's own interface gives it, checkable and pressable.
-class RadioAccessible final : public QAccessibleWidget {
+class RadioAccessible final : public PlacedWidget {
  public:
-  explicit RadioAccessible(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {
+  explicit RadioAccessible(QRadioButton* button) : PlacedWidget(button, QAccessible::RadioButton) {
     addControllingSignal(QStringLiteral("toggled(bool)"));
   }
 
@@ -298,7 +344,7 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
   QRect rect() const override {
     if (!isValid()) return {};
     const QRect area = menu_->actionGeometry(action_);
-    return {menu_->mapToGlobal(area.topLeft()), area.size()};
+    return OnScreen({menu_->mapToGlobal(area.topLeft()), area.size()}, menu_);
   }
   QAccessible::Role role() const override {
     return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
@@ -333,6 +379,116 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
   QPointer<QMenu> menu_;
 };
 
+// A field's menu, said to stand in the field's window rather than on its own
+// beside it: a reader that goes back from the menu to the field then stays
+// in the window it was in, and does not say the window's title again.
+class FieldMenuAccessible final : public PlacedWidget {
+ public:
+  explicit FieldMenuAccessible(QMenu* menu) : PlacedWidget(menu, QAccessible::PopupMenu) {}
+
+  QAccessibleInterface* parent() const override {
+    QWidget* field = widget()->parentWidget();
+    return QAccessible::queryAccessibleInterface(field ? field->window() : nullptr);
+  }
+  int childCount() const override { return static_cast<int>(Menu()->actions().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAction*> actions = Menu()->actions();
+    return index >= 0 && index < actions.size() ? QAccessible::queryAccessibleInterface(actions.at(index)) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child ? static_cast<int>(Menu()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAction* action = Menu()->actionAt(Menu()->mapFromGlobal(FromScreen(QPoint(x, y), Menu())));
+    return action ? QAccessible::queryAccessibleInterface(action) : nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    QAction* active = Menu()->activeAction();
+    return active ? QAccessible::queryAccessibleInterface(active) : nullptr;
+  }
+
+ private:
+  QMenu* Menu() const { return static_cast<QMenu*>(widget()); }
+};
+
+// A push button or a check box as Qt's own interface gives it, where it is on
+// the screen.
+class ButtonAccessible final : public PlacedWidget {
+ public:
+  explicit ButtonAccessible(QAbstractButton* button)
+      : PlacedWidget(button, qobject_cast<QCheckBox*>(button) ? QAccessible::CheckBox : QAccessible::PushButton) {
+    addControllingSignal(button->isCheckable() ? QStringLiteral("toggled(bool)") : QStringLiteral("clicked()"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return WithoutMnemonic(Button()->text());
+    return PlacedWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = PlacedWidget::state();
+    const auto* push = qobject_cast<QPushButton*>(Button());
+    const auto* check = qobject_cast<QCheckBox*>(Button());
+    state.pressed = Button()->isDown();
+    state.defaultButton = push && push->isDefault();
+    state.checkable = Button()->isCheckable();
+    state.checked = Button()->isChecked();
+    state.checkStateMixed = check && check->checkState() == Qt::PartiallyChecked;
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled()) names << (Button()->isCheckable() ? toggleAction() : pressAction());
+    return names + PlacedWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (!widget()->isEnabled()) return;
+    if (name == pressAction() || name == toggleAction()) {
+      Button()->click();
+    } else {
+      PlacedWidget::doAction(name);
+    }
+  }
+
+ private:
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+// A caption, or the picture of a box's icon, as Qt's own interface gives it;
+// a caption with a buddy labels it.
+class LabelAccessible final : public PlacedWidget {
+ public:
+  explicit LabelAccessible(QLabel* label)
+      : PlacedWidget(label, label->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      const QLabel* label = Label();
+      QString shown = label->text();
+      if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
+        QTextDocument document;
+        document.setHtml(shown);
+        shown = document.toPlainText();
+      }
+      return label->textFormat() == Qt::PlainText ? shown : WithoutMnemonic(shown);
+    }
+    return PlacedWidget::text(kind);
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override {
+    auto relations = PlacedWidget::relations(match);
+    if ((match & QAccessible::Labelled) && Label()->buddy()) {
+      relations.append({QAccessible::queryAccessibleInterface(Label()->buddy()), QAccessible::Labelled});
+    }
+    return relations;
+  }
+
+ private:
+  QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+};
+
 // A notification of the application's, in none of its windows.
 class AnnouncerAccessible final : public QAccessibleObject {
  public:
@@ -349,7 +505,15 @@ class AnnouncerAccessible final : public QAccessibleObject {
 };
 
 QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
-  if (className == QLatin1String("QLineEdit")) {
+  if (className == QLatin1String("QPushButton") || className == QLatin1String("QCheckBox")) {
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) return new ButtonAccessible(button);
+  } else if (className == QLatin1String("QLabel")) {
+    if (auto* label = qobject_cast<QLabel*>(object)) return new LabelAccessible(label);
+  } else if (className == QLatin1String("QDialog")) {
+    if (auto* dialog = qobject_cast<QWidget*>(object)) return new PlacedWidget(dialog, QAccessible::Dialog);
+  } else if (className == QLatin1String("QDialogButtonBox")) {
+    if (auto* buttons = qobject_cast<QWidget*>(object)) return new PlacedWidget(buttons, QAccessible::Grouping);
+  } else if (className == QLatin1String("QLineEdit")) {
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(edit);
   } else if (className == QLatin1String("QMessageBox")) {
     if (auto* box = qobject_cast<QMessageBox*>(object)) return new AlertAccessible(box);
@@ -362,6 +526,10 @@ QAccessibleInterface* OwnInterfaces(const QString& className, QObject* object) {
     if (auto* group = qobject_cast<QGroupBox*>(object)) return new GroupAccessible(group);
   } else if (className == QLatin1String("QRadioButton")) {
     if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccessible(button);
+  } else if (className == QLatin1String("QMenu")) {
+    // A field's own menu, which the field creates as its child.
+    auto* menu = qobject_cast<QMenu*>(object);
+    if (menu && qobject_cast<QLineEdit*>(menu->parentWidget())) return new FieldMenuAccessible(menu);
   } else if (className == QLatin1String("QAction")) {
     // Only the items of a field's menu, which the window marks.
     if (auto* action = qobject_cast<QAction*>(object)) {
@@ -447,12 +615,32 @@ void WriteField(QLineEdit* field, const QString& text) {
   written = field;
   selectionHeld = false;
   field->setText(text);
+  // Qt leaves the caret at the end, which shows a long text's tail alone.
+  if (!TextFits(field)) field->setCursorPosition(0);
   written = nullptr;
   if (std::exchange(selectionHeld, false)) {
     QAccessibleTextSelectionEvent selection(field, field->selectionStart(), field->selectionEnd());
     selection.setCursorPosition(field->cursorPosition());
     QAccessible::updateAccessibility(&selection);
   }
+}
+
+// As the field lays its line out: the contents' width less the text margins
+// and the two pixels either side, against the text, its caret and any glyph
+// reaching beyond its advance.
+bool TextFits(const QLineEdit* field) {
+  QStyleOptionFrame frame;
+  frame.initFrom(field);
+  frame.rect = field->rect();
+  frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  const QRect contents =
+      field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).marginsRemoved(field->textMargins());
+  const QFontMetrics metrics(field->font());
+  const int needed = metrics.horizontalAdvance(field->displayText()) + 1 + std::max(0, -metrics.minLeftBearing()) +
+                     std::max(0, -metrics.minRightBearing());
+  return needed <= contents.width() - 2 * 2;
 }
 
 void MarkFieldMenu(QMenu* menu) { menu->setProperty(kFieldMenuProperty, true); }

@@ -26,6 +26,7 @@
 #include "baroalt/core/version.h"
 #include "baroalt/locale/system_separator.h"
 #include "baroalt/ui/accessible.h"
+#include "baroalt/ui/desktop_contrast.h"
 #include "baroalt/ui/style.h"
 
 TApplication* Application = nullptr;
@@ -79,6 +80,8 @@ class MessageBox final : public QMessageBox {
     if (HoldClosingKey(this, event)) return;
     if (event->matches(QKeySequence::Copy)) {
       QGuiApplication::clipboard()->setText(text());
+      // Copying shows nothing: a screen reader says it was done.
+      announcer_->Announce(QStringLiteral("コピーしました"));
       event->accept();
       return;
     }
@@ -167,6 +170,7 @@ class MessageBox final : public QMessageBox {
   }
 
   QTextEdit* view_ = nullptr;
+  Announcer* announcer_ = new Announcer(this);
   int heldKey_ = 0;
   bool replaying_ = false;
 };
@@ -210,6 +214,14 @@ TApplication::TApplication(int& argc, char** argv) : qt_(NoArguments(argc), argv
   InstallAccessibleInterfaces();
   // Every window's controls, the error box's OK too, with the same edges and focus ring.
   QApplication::setStyle(NewShownStyle());
+  // The desktop's high contrast, which Qt does not follow, as it is now and as it changes.
+  auto* contrast = new DesktopContrast(&qt_);
+  const auto follow = [contrast] {
+    const ContrastSources& sources = contrast->Sources();
+    UseHighContrast(sources.High(), sources.DarkByName());
+  };
+  follow();
+  connect(contrast, &DesktopContrast::Changed, this, follow);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/baroalt/icon-32.png")));
   // Every window of the program, message boxes too, in the window's font.
   QApplication::setFont(DesignFont());

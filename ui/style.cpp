@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "baroalt/ui/style.h"
 
+#include "baroalt/ui/desktop_contrast.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -39,7 +41,7 @@ QColor StandingOut(const QColor& from, const QColor& towards, double ratio) {
 Selection SelectionOn(const QColor& field, const QColor& highlight, const QColor& highlightedText) {
   // Above 4.5:1 between the colours, so that the glyphs' cores, which a
   // 12-pixel font never covers whole, still stand out by 4.5:1.
-  constexpr double kText = 5.2, kFromField = 3.0;
+  const double kText = HighContrast() ? 7.5 : 5.2, kFromField = 3.0;
   // Judged as drawn, in 8-bit channels.
   const auto fits = [&](const QColor& background, const QColor& text) {
     return Contrast(QColor(text.rgb()), QColor(background.rgb())) >= kText &&
@@ -75,6 +77,7 @@ QColor Face(const QPalette& palette) { return palette.color(QPalette::Window); }
 }  // namespace
 
 QColor EdgeColour(const QPalette& palette) {
+  if (HighContrast()) return HighContrastEdge();
   return StandingOut(Face(palette), palette.color(QPalette::Active, QPalette::WindowText), kEdgeContrast);
 }
 
@@ -118,7 +121,13 @@ class ShownStyle final : public QProxyStyle {
         return;
       case PE_IndicatorRadioButton:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if (option->state & State_Enabled) DrawCircle(painter, option->rect, EdgeColour(option->palette));
+        // Its thin circle is smoothed, which takes off some of the edge's
+        // contrast: in high contrast it is drawn in the text's colour.
+        if (option->state & State_Enabled) {
+          DrawCircle(painter, option->rect,
+                     HighContrast() ? option->palette.color(QPalette::Active, QPalette::WindowText)
+                                    : EdgeColour(option->palette));
+        }
         return;
       case PE_FrameLineEdit:
         QProxyStyle::drawPrimitive(element, option, painter, widget);

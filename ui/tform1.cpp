@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -50,7 +51,12 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
   setAutoFillBackground(true);
 
   announcer_ = new Announcer(this);
-  for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) field->installEventFilter(this);
+  for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
+    field->installEventFilter(this);
+    // Only a field whose value it cannot show whole has a tip, holding the value.
+    connect(field, &QLineEdit::textChanged, field,
+            [field] { field->setToolTip(TextFits(field) ? QString() : field->text()); });
+  }
 
   FormCreate();  // a failure here reaches the entry, as any start-up error
   NameForScreenReaders();
@@ -109,6 +115,10 @@ void TForm1::RadioGroup1Click() {
     SetEditColor(field, output);
   }
   DescribeForScreenReaders();
+  // After the mode's own state, which the reader says first: which field now holds the result.
+  const QString text = QStringLiteral("計算結果は") + OutputEdit()->accessibleName();
+  QMetaObject::invokeMethod(
+      announcer_, [announcer = announcer_, text] { announcer->Announce(text); }, Qt::QueuedConnection);
 }
 
 void TForm1::CheckBox1Click() {
@@ -259,6 +269,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (auto* field = qobject_cast<QLineEdit*>(watched)) {
       ShowFieldMenu(field, static_cast<QContextMenuEvent*>(event)->globalPos());
       return true;
+    }
+  }
+  if (event->type() == QEvent::FocusOut) {
+    // Left for another control, a long value is shown from its start; not
+    // when a box or the field's own menu takes the focus for a while, as
+    // the field keeps its selection then.
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (field && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !TextFits(field)) {
+      field->setCursorPosition(0);
     }
   }
   if (event->type() == QEvent::KeyPress) {

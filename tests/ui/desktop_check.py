@@ -10,8 +10,11 @@ import subprocess
 import sys
 import time
 
+import gi
 import pyatspi
-from gi.repository import Gio, GLib
+
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, Gio, GLib  # noqa: E402
 
 TITLE = "高度・気圧計算"
 failures = []
@@ -45,7 +48,10 @@ notifications = []
 
 
 def on_notification(event):
-    if event.source.getRole() != pyatspi.ROLE_NOTIFICATION:
+    try:
+        if event.source.getRole() != pyatspi.ROLE_NOTIFICATION:
+            return
+    except GLib.GError:  # from a window that has just ended
         return
     if event.type.startswith("object:property-change:accessible-name"):
         notifications.append(("renamed", event.source.name))
@@ -79,6 +85,46 @@ def registry_events(bus):
 def spelt_alike(event):
     """The registry may store an event as Object:StateChanged:Showing."""
     return event.lower().replace("-", "")
+
+
+# The desktop's settings portal, as a desktop runs it: the window reads its
+# settings as it starts and follows its SettingChanged. Nothing is set at first.
+PORTAL_PATH, PORTAL_SETTINGS = "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings"
+portal_settings = {}  # (namespace, key) -> GLib.Variant
+PORTAL_XML = """<node><interface name="org.freedesktop.portal.Settings">
+<method name="Read"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="v" direction="out"/></method>
+<method name="ReadOne"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="v" direction="out"/></method>
+<method name="ReadAll"><arg type="as" direction="in"/><arg type="a{sa{sv}}" direction="out"/></method>
+<signal name="SettingChanged"><arg type="s"/><arg type="s"/><arg type="v"/></signal>
+</interface></node>"""
+
+
+def portal_call(connection, sender, path, interface, method, parameters, invocation):
+    if method == "ReadAll":
+        grouped = {}
+        for (namespace, key), value in portal_settings.items():
+            grouped.setdefault(namespace, {})[key] = value
+        invocation.return_value(GLib.Variant("(a{sa{sv}})", (grouped,)))
+        return
+    namespace, key = parameters.unpack()
+    if (namespace, key) in portal_settings:
+        invocation.return_value(GLib.Variant("(v)", (portal_settings[(namespace, key)],)))
+    else:
+        invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound", "Requested setting not found")
+
+
+session_bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+session_bus.register_object(PORTAL_PATH, Gio.DBusNodeInfo.new_for_xml(PORTAL_XML).interfaces[0], portal_call,
+                            None, None)
+Gio.bus_own_name_on_connection(session_bus, "org.freedesktop.portal.Desktop", Gio.BusNameOwnerFlags.NONE,
+                               None, None)
+
+
+def set_portal(namespace, key, value, tell=True):
+    portal_settings[(namespace, key)] = value
+    if tell:
+        session_bus.emit_signal(None, PORTAL_PATH, PORTAL_SETTINGS, "SettingChanged",
+                                GLib.Variant("(ssv)", (namespace, key, value)))
 
 
 bus = accessibility_bus()
@@ -242,6 +288,238 @@ if window:
         check(wait_for(box_focused), "waited 60 s for the box to have the focus")
         subprocess.run(["xdotool", "key", "Escape"], check=False)
         check(wait_for(lambda: not error_box()), "waited 60 s for Escape to close the box")
+
+
+# The window as a low-vision user's desktop has it: the desktop's text size
+# (Xft.dpi, an X resource, which GNOME's Large Text and KDE's font DPI raise)
+# and its high contrast (through the settings portal), each in a window of its
+# own. Measured from the screen's pixels and the accessibility bus: the window
+# in proportion, each control reported where it is drawn (a magnifier
+# following the focus lands on it), and the contrasts.
+Gdk.init_check([])
+
+
+def set_dpi(dpi):
+    """As xrdb sets it: the root window's resource string."""
+    x("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t%d\n" % dpi)
+
+
+def start_window(**extra):
+    """A new window, framed, and its form on the accessibility bus."""
+    global baroalt
+    stop_window()
+    baroalt = subprocess.Popen([os.environ["BAROALT"]],
+                               env=dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                        LC_ALL="C.UTF-8", **extra),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def ours():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            found = desktop.getChildAtIndex(i)
+            try:
+                if found is not None and found.get_process_id() == baroalt.pid and found.childCount > 0:
+                    return found
+            except Exception:  # an application that has just gone
+                continue
+        return None
+
+    shown = wait_for(framed_window)
+    started = wait_for(ours)
+    check(shown and started, "waited 60 s for the window %r on the screen and the bus" % (extra,))
+
+    # The window centres itself once framed: measured once it stays where it is.
+    def stays():
+        before = client_rect(shown)
+        wait_for(lambda: False, 0.5)
+        return client_rect(shown) == before
+
+    check(shown and wait_for(stays), "waited 60 s for the window %r to stay in place" % (extra,))
+    return shown, started and started.getChildAtIndex(0)
+
+
+def client_rect(window):
+    info = x("xwininfo", "-id", window)
+    return tuple(int(re.search(key + r":\s+(-?\d+)", info).group(1))
+                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def reported(form):
+    """Every control's extents on the screen, by its path in the tree, with its name."""
+    found = {}
+
+    def walk(node, path):
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is None:
+                continue
+            try:
+                e = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            except NotImplementedError:
+                continue
+            found[path + (i,)] = (child.name, (e.x, e.y, e.width, e.height))
+            walk(child, path + (i,))
+
+    walk(form, ())
+    return found
+
+
+def named(form, name, roles=(pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)):
+    return next((child for child in form if child.name == name and child.getRole() in roles), None)
+
+
+def extents(accessible):
+    e = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def screen_pixels(rect):
+    """The screen's pixels in rect, as a function of screen coordinates."""
+    left, top, width, height = rect
+    shot = Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), left, top, width, height)
+    data, stride, channels = shot.get_pixels(), shot.get_rowstride(), shot.get_n_channels()
+
+    def at(px, py):
+        offset = (py - top) * stride + (px - left) * channels
+        return tuple(data[offset:offset + 3])
+    return at
+
+
+def luminance(rgb):
+    def channel(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = map(channel, rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def strongest(pixel, rect, against, inset=3):
+    left, top, width, height = rect
+    return max(contrast(pixel(px, py), against)
+               for py in range(top + inset, top + height - inset) for px in range(left + inset, left + width - inset))
+
+
+# Each control's place at 96 dpi, where the scale is 1, against which the others are measured.
+set_dpi(96)
+window, form = start_window()
+base = {}
+if window and form:
+    client = client_rect(window)
+    base = {path: (name, (e[0] - client[0], e[1] - client[1], e[2], e[3])) for path, (name, e) in reported(form).items()}
+    check(extents(form) == client, "at 96 dpi the window is reported where it is: %r, %r" % (extents(form), client))
+    check(len(base) >= 15, "every control reported: %r" % sorted(name for name, _ in base.values()))
+
+for label, dpi, extra, scale in (("144 dpi", 144, {}, 1.5), ("192 dpi", 192, {}, 2.0),
+                                 ("QT_SCALE_FACTOR=2", 96, {"QT_SCALE_FACTOR": "2"}, 2.0)):
+    set_dpi(dpi)
+    window, form = start_window(**extra)
+    if not (window and form and base):
+        continue
+    client = client_rect(window)
+    check(client[2:] == (round(294 * scale), round(205 * scale)),
+          "%s: the window is %r, in proportion" % (label, client[2:]))
+    check(all(abs(a - b) <= 1 for a, b in zip(extents(form), client)),
+          "%s: the window is reported where it is: %r, on screen %r" % (label, extents(form), client))
+    now = reported(form)
+    wrong = []
+    for path, (name, expected) in base.items():
+        got = now.get(path)
+        want = tuple(value * scale for value in expected)
+        seen = got and (got[1][0] - client[0], got[1][1] - client[1], got[1][2], got[1][3])
+        if not seen or any(abs(a - b) > 1.5 for a, b in zip(seen, want)):
+            wrong.append((name, seen, want))
+    check(not wrong, "%s: controls reported away from where they are drawn: %r" % (label, wrong))
+    # Where the result field is reported, the screen shows it: yellow inside, not beside it.
+    result = named(form, "気圧")
+    if result:
+        rx, ry, rw, rh = extents(result)
+        pixel = screen_pixels(client)
+        check(pixel(rx + rw // 2, ry + rh - 4) == (255, 255, 0) and pixel(rx - 3, ry + rh // 2) != (255, 255, 0),
+              "%s: the result field is yellow where it is reported, %r" % (label, (rx, ry, rw, rh)))
+    if label == "192 dpi":
+        # A value too long for the result field shows its start at the field's left, whole to readers.
+        named(form, "海抜").queryEditableText().setTextContents("100")
+        named(form, "気温").queryEditableText().setTextContents("-273.8")
+        next(child for child in form if child.getRole() == pyatspi.ROLE_PUSH_BUTTON).queryAction().doAction(0)
+        value = wait_for(lambda: result.queryText().getText(0, -1).startswith("4.378") and
+                         result.queryText().getText(0, -1))
+        check(value and len(value) > 12, "the long result read whole: %r" % (value,))
+        first = result.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+        rx, ry, rw, rh = extents(result)
+        pixel = screen_pixels(client)
+        inked = any(contrast(pixel(px, py), (255, 255, 0)) >= 3.0
+                    for px in range(first[0], first[0] + first[2]) for py in range(first[1], first[1] + first[3]))
+        check(rx < first[0] < rx + 12 * scale and inked,
+              "the value's first character drawn at the field's left: %r in %r" % (first, (rx, ry, rw, rh)))
+
+# High contrast, as the desktop asks for it: light on a light theme, dark by
+# the theme's name, and followed while the window runs.
+set_dpi(96)
+APPEARANCE, A11Y, INTERFACE = "org.freedesktop.appearance", "org.gnome.desktop.a11y.interface", \
+    "org.gnome.desktop.interface"
+
+
+def measure_contrasts(label, form, window):
+    client = client_rect(window)
+    pixel = screen_pixels(client)
+    face = pixel(client[0] + 2, client[1] + client[3] - 3)
+    figures = {}
+    field, result, disabled = named(form, "海抜"), named(form, "気圧"), named(form, "海面での気圧")
+    caption = named(form, "海抜", (pyatspi.ROLE_LABEL,))
+    fx, fy, fw, fh = extents(field)
+    figures["field edge"] = contrast(pixel(fx, fy + fh // 2), face)
+    figures["field text"] = strongest(pixel, extents(field), pixel(fx + fw - 4, fy + fh // 2))
+    rx, ry, rw, rh = extents(result)
+    figures["yellow field text"] = strongest(pixel, extents(result), pixel(rx + rw - 4, ry + rh // 2))
+    dx, dy, dw, dh = extents(disabled)
+    figures["disabled text"] = strongest(pixel, extents(disabled), pixel(dx + dw - 4, dy + dh // 2))
+    figures["caption text"] = strongest(pixel, extents(caption), face, 0) if caption else 0.0
+    button = next(child for child in form if child.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    bx, by, bw, bh = extents(button)
+    figures["button edge"] = contrast(pixel(bx, by + bh // 2), face)
+    # The focus ring, once the field has the focus and it is drawn over the edge.
+    edge = pixel(fx, fy + fh // 2)
+    field.queryComponent().grabFocus()
+    ring = wait_for(lambda: screen_pixels(client)(fx, fy + fh // 2) != edge and screen_pixels(client)(fx, fy + fh // 2))
+    check(ring, "%s: the focused field's ring drawn over its edge %r" % (label, edge))
+    figures["focus ring"] = contrast(ring or edge, face)
+    least = {"field text": 7.0, "yellow field text": 7.0, "caption text": 7.0}
+    for item, value in figures.items():
+        print("contrast | %s | %s | %.2f" % (label, item, value))
+        check(value >= least.get(item, 4.5), "%s: %s %.2f below %.1f" % (label, item, value, least.get(item, 4.5)))
+    return face
+
+
+set_portal(APPEARANCE, "contrast", GLib.Variant("u", 1), tell=False)
+window, form = start_window()
+if window and form:
+    face = measure_contrasts("contrast 1", form, window)
+    check(face == (255, 255, 255), "high contrast on a light theme is light: face %r" % (face,))
+set_portal(APPEARANCE, "contrast", GLib.Variant("u", 0), tell=False)
+# Wrapped once more, as older portals answer.
+set_portal(INTERFACE, "gtk-theme", GLib.Variant("v", GLib.Variant("s", "HighContrastInverse")), tell=False)
+window, form = start_window()
+if window and form:
+    face = measure_contrasts("HighContrastInverse", form, window)
+    check(face == (0, 0, 0), "the inverse theme's high contrast is dark: face %r" % (face,))
+del portal_settings[(INTERFACE, "gtk-theme")]
+window, form = start_window()
+if window and form:
+    client = client_rect(window)
+
+    def face():
+        return screen_pixels(client)(client[0] + 2, client[1] + client[3] - 3)
+
+    theme = face()
+    set_portal(A11Y, "high-contrast", GLib.Variant("b", True))
+    check(wait_for(lambda: face() == (255, 255, 255)), "GNOME's high contrast followed while running: %r" % (face(),))
+    set_portal(A11Y, "high-contrast", GLib.Variant("b", False))
+    check(wait_for(lambda: face() == theme), "and left again: %r, the theme's %r" % (face(), theme))
 
 print("desktop checks:", "failed" if failures else "passed")
 sys.exit(1 if failures else 0)

@@ -225,9 +225,18 @@ try:
         return speech.wait_for(result, since, what="the result " + result)
 
 
-    def error_boxes(keys, messages):
+    def heard_once(pattern, since, what):
+        """A phrase said once after `since`, once Orca has said all it had to."""
+        at = speech.wait_for(pattern, since, what=what)
+        settle()
+        said = [phrase for phrase in speech.phrases[since:] if re.search(pattern, phrase)]
+        check(len(said) == 1, "%s heard once: %r" % (what, said))
+        return at
+
+    def error_boxes(keys, messages, copy=False):
         """Each box's title, then its exact message, then the field it is
-        about, if any (a message or a (message, field) pair); Enter closes each."""
+        about, if any (a message or a (message, field) pair); Enter closes each.
+        With `copy`, Ctrl+C in each box first, which is heard as done."""
         since = speech.mark()
         key(*keys)
         for message in messages:
@@ -240,6 +249,11 @@ try:
                   % (heard, speech.phrases[at:at + 3] if at is not None else []))
             # "push button" in Orca 43, "button" in Orca 48.
             speech.wait_for(r"^OK (push )?button", since, what="the box's OK button")
+            if copy:
+                settle()
+                copied = speech.mark()
+                key("ctrl+c")
+                heard_once(r"(^| )コピーしました\.?$", copied, "コピーしました after Ctrl+C in the box")
             since = speech.mark()
             # Once the box's own window has gone, the next key is the next box's or the window's.
             box = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
@@ -262,11 +276,11 @@ try:
         return phrase.endswith(" ") or phrase.strip().lower() in {
             "tab", "left shift", "right shift", "shift", "space", "return", "down", "up", "escape", "f10"}
 
-    def error_box_back(keys, message, field, back_to):
+    def error_box_back(keys, message, field, back_to, copy=False):
         """An error box as error_boxes hears it, then the window again with the
         focus on the control captioned `back_to`."""
         since = speech.mark()
-        error_boxes(keys, [(message, field)])
+        error_boxes(keys, [(message, field)], copy)
         at = speech.wait_for(r"^高度・気圧計算 dialog", since, what="the window again")
         speech.wait_for("^" + re.escape(back_to) + r"\b", at or since, what="the focus back on " + back_to)
         settle()
@@ -305,7 +319,13 @@ try:
 
     # Pressure to altitude, then its errors: two boxes in order, and a conversion error.
     focus(["Tab"], "計算モード")
-    focus(["Down"], "気圧から海抜")
+    settle()
+    since = speech.mark()
+    at = focus(["Down"], "気圧から海抜")
+    # Then which field now holds the result, after the mode's own phrase.
+    told = heard_once(r"(^| )計算結果は海抜\.?$", since, "計算結果は海抜 after the mode switch")
+    check(at is not None and told is not None and told > at,
+          "計算結果は海抜 after the mode's phrase: %r" % speech.phrases[since:])
     field_value(["Tab"] * 4, "気圧", "718.2")
     type_text("850")
     computed(["Return"], r"海抜 \d+ m")
@@ -314,7 +334,7 @@ try:
     error_boxes(["Return"], ["pow: DOMAIN error", "不正な浮動小数点数演算命令."])
     field_value(["Tab"], "気圧", "850")
     type_text("abc")
-    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気圧", "気圧")
+    error_box_back(["Return"], "'abc' は浮動小数点数ではありません.", "気圧", "気圧", copy=True)
 
     # Once per computation: Orca has spoken all of the above in order by now.
     for result, times in ((r"気圧 718\.2 hPa", 4), (r"海抜 \d+ m", 1)):
@@ -387,15 +407,29 @@ try:
     menu_item("元に戻す(U)", "Ctrl+Z", since, "the menu's first item and its shortcut")
     since = speech.mark()
     key("Down")
-    menu_item("すべてを選択", "Ctrl+A", since, "the next item that can be chosen")
+    # The clipboard holds the message copied from a box above, so 貼り付け can be chosen.
+    menu_item("貼り付け(P)", "Ctrl+V", since, "the next item that can be chosen")
     settle()
     print("menu heard:", speech.phrases[since:])
+    # Escape: back in the field, heard as the field alone, not the window's title first.
+    since = speech.mark()
     key("Escape")
+    speech.wait_for(r"^海面での気圧 (read only )?text\.$", since, what="the field again after Escape")
+    settle()
+    check(not [phrase for phrase in speech.phrases[since:] if "高度・気圧計算" in phrase],
+          "after Escape from the menu, the field without the window's title: %r" % speech.phrases[since:])
 
     # The mode group's caption once as the focus enters it.
     since = speech.mark()
     key("Tab", "Tab")
     mode_caption_once(since, "as the focus enters the group")
+    # Back to the first mode: the pressure holds the result again.
+    settle()
+    since = speech.mark()
+    at = focus(["Up"], "海抜から気圧")
+    told = heard_once(r"(^| )計算結果は気圧\.?$", since, "計算結果は気圧 after the mode switch")
+    check(at is not None and told is not None and told > at,
+          "計算結果は気圧 after the mode's phrase: %r" % speech.phrases[since:])
 
     # A field is never heard to lose its selection: on leaving it, one_phrase
     # checks that for Orca 48 too, which also says it as typing replaces a

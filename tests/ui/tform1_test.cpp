@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QWindow>
 #include <QCheckBox>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -35,6 +36,7 @@
 #include "baroalt/ui/accessible.h"
 
 #include "baroalt/ui/application.h"
+#include "baroalt/ui/desktop_contrast.h"
 #include "baroalt/ui/tform1.h"
 
 namespace {
@@ -46,8 +48,9 @@ struct Box {
   bool applicationModal;
   bool hasParent;
   bool proportionalFont;
-  QString shown;   // the text as the box displays it
-  QString copied;  // what Ctrl+C in the box put on the clipboard
+  QString shown;          // the text as the box displays it
+  QString copied;         // what Ctrl+C in the box put on the clipboard
+  QStringList copyHeard;  // what screen readers were told on Ctrl+C
   bool withinScreen;
   bool dependent;   // transient for the window that was active
   bool scrolls;     // its text is longer than the view
@@ -259,7 +262,13 @@ class TForm1Test : public QObject {
     QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
     auto* view = box->findChild<QTextEdit*>(QStringLiteral("baroalt_message"));
     QGuiApplication::clipboard()->clear();
+    QStringList copyHeard;
+    auto* notice = box->findChild<Announcer*>();
+    const QMetaObject::Connection hearing =
+        notice ? connect(notice, &Announcer::Announced, this, [&copyHeard](const QString& text) { copyHeard << text; })
+               : QMetaObject::Connection();
     QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+    disconnect(hearing);
     const QRect screen = box->screen()->availableGeometry();
     const bool scrolls = view && view->verticalScrollBar()->maximum() > 0;
     bool keysScroll = false;
@@ -287,7 +296,7 @@ class TForm1Test : public QObject {
     boxes_.append({box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal,
                    box->parentWidget() != nullptr, !QFontInfo(box->font()).fixedPitch(),
                    view && view->isVisible() ? view->toPlainText() : QString(), QGuiApplication::clipboard()->text(),
-                   box->width() <= screen.width() && box->height() <= screen.height(),
+                   copyHeard, box->width() <= screen.width() && box->height() <= screen.height(),
                    box->windowHandle() && box->windowHandle()->transientParent() == Form1->windowHandle(), scrolls,
                    keysScroll, okRing, okRingColour, box->accessibleDescription(), false, AlertText(box)});
     // The release of a key pressed before the box opened (the Enter that
@@ -574,6 +583,7 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes[0].description, about.isEmpty() ? message : message + " " + about + "の欄");
     QCOMPARE(boxes[0].alertText, boxes[0].description);
     QCOMPARE(boxes[0].copied, message);
+    QCOMPARE(boxes[0].copyHeard, QStringList{QStringLiteral("コピーしました")});
     QVERIFY(boxes[0].withinScreen);
     QVERIFY(boxes[0].dependent);
     QCOMPARE(boxes[0].scrolls, scrolls);
@@ -775,6 +785,11 @@ class TForm1Test : public QObject {
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+    // It stands in the field's window, so that going back to the field is no
+    // change of window that a reader would tell by the window's title.
+    QCOMPARE(items->role(), QAccessible::PopupMenu);
+    QCOMPARE(items->parent(), QAccessible::queryAccessibleInterface(Form1));
+    QCOMPARE(items->childCount(), menu->actions().size());
     QStringList names;
     bool undoShortcut = false;
     for (int i = 0; i < items->childCount(); ++i) {
@@ -792,6 +807,41 @@ class TForm1Test : public QObject {
     QVERIFY(undoShortcut);
     menu->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
+  }
+
+  // Readers and magnifiers measure in the screen's pixels: every control is
+  // reported where it is drawn, at any scale (the suite runs this once more
+  // at QT_SCALE_FACTOR=2).
+  void controlsReportedWhereTheyAreDrawn() {
+    const qreal scale = Form1->windowHandle()->devicePixelRatio();
+    QCOMPARE(scale, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    const auto drawn = [scale](QWidget* widget) {
+      return QRect(widget->mapToGlobal(QPoint(0, 0)) * scale, widget->size() * scale);
+    };
+    QStringList wrong;
+    QList<QWidget*> widgets = Form1->findChildren<QWidget*>();
+    widgets.prepend(Form1);
+    int reported = 0;
+    for (QWidget* widget : std::as_const(widgets)) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+      if (!widget->isVisible() || !iface) continue;
+      ++reported;
+      if (iface->rect() != drawn(widget)) {
+        wrong << QStringLiteral("%1 at %2,%3 %4x%5")
+                     .arg(widget->objectName())
+                     .arg(iface->rect().x())
+                     .arg(iface->rect().y())
+                     .arg(iface->rect().width())
+                     .arg(iface->rect().height());
+      }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    QVERIFY(reported >= 15);
+    // A field's characters inside the field, and found there again.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Edit("Edit3"));
+    const QRect first = field->textInterface()->characterRect(0);
+    QVERIFY2(drawn(Edit("Edit3")).contains(first), qPrintable(QStringLiteral("%1,%2").arg(first.x()).arg(first.y())));
+    QCOMPARE(field->textInterface()->offsetAtPoint(QPoint(first.left() + 1, first.center().y())), 0);
   }
 
   void everyComputationIsAnnouncedOnce() {
@@ -814,8 +864,14 @@ class TForm1Test : public QObject {
     // Neither the focus nor the caret moved.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit("Edit1")));
     QCOMPARE(Edit("Edit1")->cursorPosition(), 2);
+    // A mode switch says, after the mode, which field now holds the result.
+    for (int mode : {1, 0, 1}) {
+      announced.clear();
+      Radio(mode)->click();
+      QTRY_COMPARE(announced,
+                   QStringList{mode == 1 ? QStringLiteral("計算結果は海抜") : QStringLiteral("計算結果は気圧")});
+    }
     announced.clear();
-    Radio(1)->click();
     Edit("Edit3")->setText(Num("850"));
     Compute();
     QCOMPARE(announced, QStringList{QStringLiteral("海抜 ") + Edit("Edit1")->text() + QStringLiteral(" m")});
@@ -827,17 +883,119 @@ class TForm1Test : public QObject {
     QVERIFY(announced.isEmpty());
   }
 
+  // A value too long for its field is seen from its start: the result the
+  // program writes, and a typed value once the focus has left its field. Only
+  // such a field has a tip, with the whole value, and screen readers read it
+  // whole. Drawn as a field of the same kind holding the value with its caret
+  // at the start.
+  void aLongValueIsShownFromItsStart() {
+    const auto fromStart = [](QLineEdit* field) {
+      QLineEdit twin;
+      twin.setStyle(field->style());
+      twin.setFont(field->font());
+      twin.setPalette(field->palette());
+      twin.setReadOnly(field->isReadOnly());
+      twin.setFixedSize(field->size());
+      twin.setText(field->text());
+      twin.setCursorPosition(0);
+      return Shot(field).convertToFormat(QImage::Format_RGB32) == Shot(&twin).convertToFormat(QImage::Format_RGB32);
+    };
+    Edit("Edit1")->setText("100");
+    Edit("Edit2")->setText(Num("-273.8"));
+    Compute();
+    QLineEdit* result = Edit("Edit3");
+    QVERIFY2(result->text().startsWith(Num("4.378")), qPrintable(result->text()));
+    QVERIFY(!TextFits(result));
+    QVERIFY(fromStart(result));
+    QCOMPARE(result->toolTip(), result->text());
+    QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Value), result->text());
+    QVERIFY(TextFits(Edit("Edit1")));
+    QVERIFY(Edit("Edit1")->toolTip().isEmpty());
+    // Typed: as typed while focused, from its start after Tab.
+    QLineEdit* typed = Edit("Edit2");
+    typed->setFocus();
+    QTRY_VERIFY(typed->hasFocus());
+    typed->selectAll();
+    QTest::keyClicks(typed, Num("-273.8000000000000000000001"));
+    QVERIFY(!TextFits(typed));
+    QCOMPARE(typed->toolTip(), typed->text());
+    QVERIFY(!fromStart(typed));
+    QTest::keyClick(typed, Qt::Key_Tab);
+    QTRY_VERIFY(!typed->hasFocus());
+    QVERIFY(fromStart(typed));
+    // A value that fits again has no tip; nor has the result once it fits.
+    typed->setText(Num("-50"));
+    QVERIFY(typed->toolTip().isEmpty());
+    Compute();
+    QVERIFY(TextFits(result));
+    QVERIFY(result->toolTip().isEmpty());
+    QCOMPARE(result->cursorPosition(), result->text().size());
+  }
+
+  // What the desktop's settings say, as the settings portal sends them (its
+  // values in a variant, older portals' in a variant in a variant).
+  void theDesktopsHighContrast_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<bool>("darkByName");
+    const QString appearance = "org.freedesktop.appearance", a11y = "org.gnome.desktop.a11y.interface",
+                  gnome = "org.gnome.desktop.interface";
+    const auto wrapped = [](const QVariant& value) { return QVariant::fromValue(QDBusVariant(value)); };
+    QTest::newRow("contrast 1") << appearance << "contrast" << wrapped(1u) << true << false;
+    QTest::newRow("contrast 1, wrapped twice") << appearance << "contrast" << wrapped(wrapped(1u)) << true << false;
+    QTest::newRow("contrast 0") << appearance << "contrast" << wrapped(0u) << false << false;
+    QTest::newRow("GNOME's high contrast") << a11y << "high-contrast" << wrapped(true) << true << false;
+    QTest::newRow("GNOME's high contrast off") << a11y << "high-contrast" << wrapped(false) << false << false;
+    QTest::newRow("HighContrast theme") << gnome << "gtk-theme" << wrapped("HighContrast") << true << false;
+    QTest::newRow("HighContrastInverse theme")
+        << gnome << "gtk-theme" << wrapped("HighContrastInverse") << true << true;
+    QTest::newRow("a dark theme") << gnome << "gtk-theme" << wrapped("Adwaita-dark") << false << true;
+    QTest::newRow("Adwaita") << gnome << "gtk-theme" << wrapped("Adwaita") << false << false;
+    QTest::newRow("another setting") << appearance << "color-scheme" << wrapped(1u) << false << false;
+  }
+
+  void theDesktopsHighContrast() {
+    QFETCH(QString, group);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(bool, high);
+    QFETCH(bool, darkByName);
+    ContrastSources sources;
+    QCOMPARE(sources.High(), false);
+    QCOMPARE(sources.Take(group, key, value), key != "color-scheme");
+    QCOMPARE(sources.High(), high);
+    QCOMPARE(sources.DarkByName(), darkByName);
+    // GTK_THEME, the user's own for this program, names the theme whatever the desktop's is.
+    ContrastSources named;
+    named.themeName = "HighContrastInverse";
+    qputenv("GTK_THEME", "HighContrastInverse");
+    named.Take(group, key, value);
+    qunsetenv("GTK_THEME");
+    QVERIFY(named.High());
+    QVERIFY(named.DarkByName());
+  }
+
   void everyControlAndItsFocusStandOut_data() {
     QTest::addColumn<bool>("darkPalette");
-    QTest::newRow(qPrintable(ThemeName())) << false;
-    QTest::newRow("dark palette") << true;
+    // The desktop's high contrast: 0 none, 1 asked for, 2 by a theme named dark.
+    QTest::addColumn<int>("highContrast");
+    QTest::newRow(qPrintable(ThemeName())) << false << 0;
+    QTest::newRow("dark palette") << true << 0;
+    QTest::newRow("high contrast") << false << 1;
+    QTest::newRow("high contrast on a dark palette") << true << 1;
+    QTest::newRow("high contrast named dark") << false << 2;
   }
 
   // Each control's edge and each focus indicator at 3:1 or more against what
   // is next to it, measured on the window's pixels; the figures are printed.
   void everyControlAndItsFocusStandOut() {
     QFETCH(bool, darkPalette);
-    const QString theme = darkPalette ? QStringLiteral("dark-palette") : ThemeName();
+    QFETCH(int, highContrast);
+    const bool high = highContrast != 0;
+    const QString theme = (high ? QStringLiteral("high-contrast-") : QString()) +
+                          (darkPalette || highContrast == 2 ? QStringLiteral("dark-palette") : ThemeName());
     const QPalette started = QApplication::palette();
     // Before any key: the focus is on the first mode, where it starts, and shows.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Radio(0)));
@@ -845,6 +1003,12 @@ class TForm1Test : public QObject {
       QApplication::setPalette(DarkPalette());
       QTRY_COMPARE(Form1->palette().color(QPalette::Window), DarkPalette().color(QPalette::Button));
     }
+    if (high) {
+      UseHighContrast(true, highContrast == 2);
+      QTRY_COMPARE(Form1->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    }
+    // What the desktop's high contrast asks for, and 3:1 (4.5:1 for text) otherwise.
+    const double edgeLeast = high ? 4.5 : 3.0, selectedLeast = high ? 7.0 : 4.5;
     const QColor face = Form1->palette().color(QPalette::Window);
     // A dark theme by name really is dark (the platform theme was loaded).
     if (theme.contains(QStringLiteral("dark"))) QVERIFY2(face.lightnessF() < 0.3, qPrintable(face.name()));
@@ -874,7 +1038,8 @@ class TForm1Test : public QObject {
       const QRect indicator =
           style->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
       QVERIFY(!box->isChecked());
-      measured(radio ? "unchecked radio button" : "unchecked check box", EdgeAgainst(Shot(box), indicator, face), 3.0);
+      measured(radio ? "unchecked radio button" : "unchecked check box", EdgeAgainst(Shot(box), indicator, face),
+               edgeLeast);
     }
 
     // The focus on each kind of control: the radio button has it from the start.
@@ -902,6 +1067,7 @@ class TForm1Test : public QObject {
       }
       const FocusChange change = FocusChangeOf(focused, unfocused, line);
       measured(QString::fromUtf8(control.item), change.onTheLine, 3.0);
+      if (high) measured(QString::fromUtf8(control.item) + " against the face", Contrast(change.colour, face), 4.5);
       if (change.changed < change.perimeter) {
         failures << QStringLiteral("%1: %2 pixels changed, fewer than its line's %3")
                         .arg(QString::fromUtf8(control.item))
@@ -921,7 +1087,20 @@ class TForm1Test : public QObject {
     // The edges of the fields and the button; the yellow field stays yellow.
     for (QWidget* control : QList<QWidget*>{Edit("Edit1"), Edit("Edit3"), Button1()}) {
       const QImage shot = Shot(control);
-      measured(QStringLiteral("edge of ") + control->objectName(), EdgeAgainst(shot, shot.rect(), face), 3.0);
+      measured(QStringLiteral("edge of ") + control->objectName(), EdgeAgainst(shot, shot.rect(), face), edgeLeast);
+    }
+    if (high) {
+      // Text on its background: a field's, the yellow field's, a caption's on the face.
+      QColor inside;
+      measured("text in a field", TextAgainstInside(Shot(Edit("Edit1")), &inside), 7.0);
+      measured("text in the yellow field", TextAgainstInside(Shot(Edit("Edit3")), &inside), 7.0);
+      const QImage caption = Shot(Form1->findChild<QLabel*>("Label1"));
+      double strongest = 1.0;
+      for (int y = 0; y < caption.height(); ++y) {
+        for (int x = 0; x < caption.width(); ++x)
+          strongest = std::max(strongest, Contrast(caption.pixelColor(x, y), face));
+      }
+      measured("a caption's text", strongest, 7.0);
     }
     const QImage yellow = Shot(Edit("Edit3"));
     QCOMPARE(yellow.pixelColor(yellow.width() - 5, yellow.height() / 2), QColor(Qt::yellow));
@@ -949,7 +1128,7 @@ class TForm1Test : public QObject {
       const auto measuredSelection = [&](const QString& where, const QImage& shot) {
         const SelectionShown shown = SelectionIn(shot, valueWidth);
         if (!shown.fault.isEmpty()) failures << which + " " + where + ": " + shown.fault;
-        measured(QStringLiteral("selected text in %1 (%2)").arg(which, where), shown.text, 4.5);
+        measured(QStringLiteral("selected text in %1 (%2)").arg(which, where), shown.text, selectedLeast);
         measured(QStringLiteral("selection against %1 (%2)").arg(which, where), shown.fromField, 3.0);
       };
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -981,6 +1160,7 @@ class TForm1Test : public QObject {
                       .arg(boxes[0].okRingColour.name(), rings.last().second.name());
     }
 
+    UseHighContrast(false, false);
     QApplication::setPalette(started);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
   }

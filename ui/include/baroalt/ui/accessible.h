@@ -18,8 +18,12 @@ void InstallAccessibleInterfaces();
 void SetController(QWidget* field, QAbstractButton* box);
 
 // Writes a field's text for the program. Screen readers hear the new text,
-// not the end of the selection that writing clears.
+// not the end of the selection that writing clears. A text too long for the
+// field is shown from its start, as native fields show a text set for them.
 void WriteField(QLineEdit* field, const QString& text);
+
+// Whether a field shows its whole text, wherever its caret is.
+bool TextFits(const QLineEdit* field);
 
 // A field's menu, whose items screen readers hear with their shortcuts.
 void MarkFieldMenu(QMenu* menu);

@@ -20,13 +20,14 @@ struct Selection {
 };
 
 // The selection on a field whose background is `field`: the theme's colours
-// where its text stands out from them plainly (its glyphs' cores by 4.5:1) and
+// where its text stands out from them plainly (its glyphs' cores by 4.5:1, by
+// 7:1 in high contrast) and
 // they from the field by 3:1, else the theme's highlight deepened or lightened
 // until both do.
 Selection SelectionOn(const QColor& field, const QColor& highlight, const QColor& highlightedText);
 
 // The line that gives every control its edge, at 3:1 or more against the
-// window's face.
+// window's face (4.5:1 in high contrast).
 QColor EdgeColour(const QPalette& palette);
 
 // The focus ring of every control: the theme's highlight where it stands out
