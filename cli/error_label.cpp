@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "error_label.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+
+#include "messages.h"
 
 namespace baroalt::cli {
 
@@ -13,8 +16,9 @@ void Complain(Output& output, Label label, std::string_view text) {
   }
   // Without printf, whose parsing of its format costs as much as the rest of a bad line.
   char prefix[48];
-  const std::size_t kind = std::strlen(label.kind);
-  std::memcpy(prefix, label.kind, kind);
+  const char* name = _(label.kind);
+  const std::size_t kind = std::min(std::strlen(name), sizeof prefix - 24);
+  std::memcpy(prefix, name, kind);
   prefix[kind] = ' ';
   char* end = std::to_chars(prefix + kind + 1, prefix + sizeof prefix - 2, label.number).ptr;
   *end++ = ':';

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <span>
 
+#include "fault_words.h"
+
 namespace baroalt::cli {
 
 namespace {
@@ -146,7 +148,6 @@ void Units::Reword(Fault& fault, const std::string& typedPressure, const std::st
                    const DecimalSeparator& separator) const {
   const Unit& altitude = Of(Quantity::Altitude);
   const Unit& pressure = Of(Quantity::Pressure);
-  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return;
   if (fault.kind != FaultKind::AltitudeRange && fault.kind != FaultKind::StationPressure &&
       fault.kind != FaultKind::StationAltitude) {
     return;
@@ -160,7 +161,7 @@ void Units::Reword(Fault& fault, const std::string& typedPressure, const std::st
   words.low = FormatDecimals(*Result(Quantity::Altitude, -10000.0), decimals, separator);
   words.high = FormatDecimals(*Result(Quantity::Altitude, 10000.0), decimals, separator);
   fault.message =
-      TextMessage(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, words);
+      Worded(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, {}, words);
 }
 
 }  // namespace baroalt::cli

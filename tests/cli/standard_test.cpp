@@ -4,6 +4,8 @@
 // mode. The model's own numbers are checked in the core's tests.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -75,39 +77,39 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
     std::vector<const char*> words;
     const char* err;
   } cases[] = {
-      {{"pressure", "--altitude=80000.5", "--atmosphere=standard"}, "'80000.5' m は -5000 m から 80000 m の範囲外です"},
+      {{"pressure", "--altitude=80000.5", "--atmosphere=standard"}, "'80000.5' m is outside -5000 m to 80000 m"},
       {{"pressure", "--altitude=300000", "--atmosphere=standard", "--altitude-unit=ft"},
-       "'300000' ft は -16404.2 ft から 262467.2 ft の範囲外です"},
+       "'300000' ft is outside -16404.2 ft to 262467.2 ft"},
       // The range applies to the altitude plus the setting's.
       {{"pressure", "--altitude=-4990", "--atmosphere=standard", "--sea-level-pressure=1020"},
-       "'-4990' m は -5000 m から 80000 m の範囲外です"},
+       "'-4990' m is outside -5000 m to 80000 m"},
       {{"altitude", "--pressure=1800", "--atmosphere=standard", "--pressure-unit=inHg", "--altitude-unit=ft"},
-       "'1800' inHg に対応する海抜は -16404.2 ft から 262467.2 ft の範囲外です"},
+       "the altitude for '1800' inHg is outside -16404.2 ft to 262467.2 ft"},
       {{"altitude", "--pressure=0", "--atmosphere=standard"},
-       "'0' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+       "the altitude for '0' hPa is outside -5000 m to 80000 m"},
       {{"pressure", "--altitude=0", "--atmosphere=standard", "--sea-level-pressure=-1"},
-       "高度計規正値 '-1' hPa は 0 以下です"},
+       "the altimeter setting '-1' hPa is 0 or less"},
       {{"sea-level", "--pressure=954.2", "--altitude=90000", "--atmosphere=standard"},
-       "海抜 '90000' m は -5000 m から 80000 m の範囲外です"},
+       "the altitude '90000' m is outside -5000 m to 80000 m"},
       {{"pressure-altitude", "--elevation=80000", "--altimeter=1000"},
-       "'80000' m は -5000 m から 80000 m の範囲外です"},
+       "'80000' m is outside -5000 m to 80000 m"},
       {{"pressure-altitude", "--elevation=5000", "--altimeter=0", "--pressure-unit=inHg"},
-       "高度計規正値 '0' inHg は 0 以下です"},
+       "the altimeter setting '0' inHg is 0 or less"},
       {{"density-altitude", "--pressure=1000", "--temperature=20", "--dew-point=-50"},
-       "露点 '-50' ℃ は -45 ℃ から 60 ℃ の範囲外です"},
+       "the dew point '-50' ℃ is outside -45 ℃ to 60 ℃"},
       {{"density-altitude", "--pressure=1000", "--temperature=200", "--dew-point=150", "--temperature-unit=F"},
-       "露点 '150' ℉ は -49 ℉ から 140 ℉ の範囲外です"},
+       "the dew point '150' ℉ is outside -49 ℉ to 140 ℉"},
       {{"density-altitude", "--pressure=100", "--temperature=55", "--dew-point=50"},
-       "露点 '50' ℃ の水蒸気圧は気圧 '100' hPa 以上です"},
+       "the water vapour pressure at the dew point '50' ℃ reaches the pressure '100' hPa"},
       {{"density-altitude", "--pressure=1050", "--temperature=-90"},
-       "'1050' hPa、'-90' ℃ の空気の密度に対応する海抜は -5000 m から 80000 m の範囲外です"},
+       "the altitude for the density of air at '1050' hPa and '-90' ℃ is outside -5000 m to 80000 m"},
       // A station pressure from the elevation is named as it would be shown.
       {{"density-altitude", "--elevation=5000", "--altimeter=30.12", "--temperature=-200", "--altitude-unit=ft",
         "--pressure-unit=inHg"},
-       "'25.07' inHg、'-200' ℃ の空気の密度に対応する海抜は -16404.2 ft から 262467.2 ft の範囲外です"},
-      {{"density-altitude", "--pressure=abc", "--temperature=20"}, "'abc' は浮動小数点数ではありません"},
-      {{"density-altitude", "--pressure=900", "--temperature=20", "--dew-point=x"}, "'x' は浮動小数点数ではありません"},
-      {{"pressure", "--altitude=1e400", "--atmosphere=standard"}, "浮動小数点数のオーバーフロー"},
+       "the altitude for the density of air at '25.07' inHg and '-200' ℃ is outside -16404.2 ft to 262467.2 ft"},
+      {{"density-altitude", "--pressure=abc", "--temperature=20"}, "'abc' is not a number"},
+      {{"density-altitude", "--pressure=900", "--temperature=20", "--dew-point=x"}, "'x' is not a number"},
+      {{"pressure", "--altitude=1e400", "--atmosphere=standard"}, "floating-point overflow"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
@@ -124,9 +126,9 @@ TEST(StandardAtmosphere, FieldModeTakesEachLinesTemperatureDewPointAndSetting) {
   EXPECT_EQ(log.out,
             "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,\n");
   EXPECT_EQ(log.err,
-            "baroalt-cli: line 3: 露点 '20' ℃ は気温 '15' ℃ より高くなっています.\n"
-            "baroalt-cli: line 4: 'x' は浮動小数点数ではありません.\n"
-            "baroalt-cli: line 5: '' は浮動小数点数ではありません.\n");
+            "baroalt-cli: line 3: the dew point '20' ℃ is above the temperature '15' ℃.\n"
+            "baroalt-cli: line 4: 'x' is not a number.\n"
+            "baroalt-cli: line 5: '' is not a number.\n");
   EXPECT_EQ(log.status, 1);
 
   // The elevation and the setting from each line instead of a station pressure.
@@ -175,7 +177,9 @@ TEST(StandardAtmosphere, ExplainShowsTheLayerUsed) {
 TEST(StandardAtmosphere, HelpAndManualSayWhatTheWindowsModelIs) {
   const std::string sentence = "below about 11 km it stays within a fraction of a hectopascal";
   for (const char* command : {"pressure", "altitude", "sea-level"}) {
-    const Outcome help = Companion({command, "--help"});
+    Outcome help = Companion({command, "--help"});
+    // As one paragraph, wherever its lines break.
+    help.out = std::regex_replace(help.out, std::regex("\n +"), " ");
     EXPECT_NE(help.out.find(sentence), std::string::npos) << command;
     EXPECT_NE(help.out.find("--atmosphere=MODEL"), std::string::npos) << command;
   }

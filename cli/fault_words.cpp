@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "fault_words.h"
+
+#include "messages.h"
+
+namespace baroalt::cli {
+
+std::string Worded(FaultKind kind, std::string_view first, std::string_view second, const RangeWords& words) {
+  const std::string_view altitude = words.altitudeUnit;
+  const std::string_view pressure = words.pressureUnit;
+  const std::string_view temperature = words.temperatureUnit;
+  // TRANSLATORS: the faults' messages are the window's, which is always in
+  // Japanese: ja.po must say them exactly as the window does (the tests
+  // compare the two). '%1$s' is a text as typed, then its unit.
+  switch (kind) {
+    case FaultKind::NotANumber:
+      return Filled(_("'%s' is not a number"), {first});
+    case FaultKind::InvalidOperation:
+      return _("invalid floating-point operation");
+    case FaultKind::ZeroDivide:
+      return _("floating-point division by zero");
+    case FaultKind::Overflow:
+      return _("floating-point overflow");
+    case FaultKind::AltitudeRange:
+      return Filled(_("the altitude for '%1$s' %2$s is outside %3$s %4$s to %5$s %4$s"),
+                    {first, pressure, words.low, altitude, words.high});
+    case FaultKind::StationPressure:
+      return Filled(_("the pressure '%1$s' %2$s is 0 or less"), {first, pressure});
+    case FaultKind::StationAltitude:
+      return Filled(_("the altitude '%1$s' %2$s is outside %3$s %2$s to %4$s %2$s"),
+                    {first, altitude, words.low, words.high});
+    case FaultKind::UnreachableAltitude:
+      return Filled(_("'%1$s' %2$s is outside %3$s %2$s to %4$s %2$s"), {first, altitude, words.low, words.high});
+    case FaultKind::AltimeterSetting:
+      return Filled(_("the altimeter setting '%1$s' %2$s is 0 or less"), {first, pressure});
+    case FaultKind::DewPointRange:
+      return Filled(_("the dew point '%1$s' %2$s is outside %3$s %2$s to %4$s %2$s"),
+                    {first, temperature, words.lowestDewPoint, words.highestDewPoint});
+    case FaultKind::DewPointAboveTemperature:
+      return Filled(_("the dew point '%1$s' %3$s is above the temperature '%2$s' %3$s"), {first, second, temperature});
+    case FaultKind::VapourPressure:
+      return Filled(_("the water vapour pressure at the dew point '%1$s' %3$s reaches the pressure '%2$s' %4$s"),
+                    {first, second, temperature, pressure});
+    case FaultKind::DensityAltitudeRange:
+      return Filled(
+          _("the altitude for the density of air at '%1$s' %3$s and '%2$s' %4$s is outside %5$s %6$s to %7$s %6$s"),
+          {first, second, pressure, temperature, words.low, altitude, words.high});
+  }
+  return {};
+}
+
+void WordCoreFault(Fault& fault) {
+  switch (fault.kind) {
+    case FaultKind::NotANumber:
+      fault.message = Worded(fault.kind, fault.text);
+      break;
+    case FaultKind::InvalidOperation:
+    case FaultKind::ZeroDivide:
+    case FaultKind::Overflow:
+      fault.message = Worded(fault.kind);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace baroalt::cli
