@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// The faults' messages in the companion's two languages: in Japanese the
+// window's own, word for word; in English the same said plainly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "baroalt/core/fault.h"
+#include "companion_run.h"
+#include "fault_words.h"
+
+namespace baroalt::cli {
+namespace {
+
+// Words unlike the defaults, so that every one is seen in its place.
+RangeWords Unusual() {
+  RangeWords words;
+  words.pressureUnit = "inHg";
+  words.altitudeUnit = "ft";
+  words.low = "-16404.2";
+  words.high = "262467.2";
+  words.temperatureUnit = "℉";
+  words.lowestDewPoint = "-49";
+  words.highestDewPoint = "140";
+  return words;
+}
+
+// The window's message for a fault, as the core words it.
+std::string WindowMessage(FaultKind kind, const RangeWords& words) {
+  switch (kind) {
+    case FaultKind::InvalidOperation:
+    case FaultKind::ZeroDivide:
+    case FaultKind::Overflow:
+      return std::string(FixedMessage(kind));
+    case FaultKind::DewPointAboveTemperature:
+    case FaultKind::VapourPressure:
+    case FaultKind::DensityAltitudeRange:
+      return PairMessage(kind, "1,5", "x y", words);
+    default:
+      return TextMessage(kind, "1,5", words);
+  }
+}
+
+constexpr FaultKind kEveryKind[] = {
+    FaultKind::NotANumber,          FaultKind::InvalidOperation,         FaultKind::ZeroDivide,
+    FaultKind::Overflow,            FaultKind::AltitudeRange,            FaultKind::StationPressure,
+    FaultKind::StationAltitude,     FaultKind::UnreachableAltitude,      FaultKind::AltimeterSetting,
+    FaultKind::DewPointRange,       FaultKind::DewPointAboveTemperature, FaultKind::VapourPressure,
+    FaultKind::DensityAltitudeRange};
+
+TEST(Language, JapaneseFaultsAreTheWindowsMessages) {
+  const harness::MessagesIn japanese("ja_JP.UTF-8");
+  if (!japanese.Set()) GTEST_SKIP() << "ja_JP.UTF-8 is not installed";
+  for (const RangeWords& words : {RangeWords{}, Unusual()}) {
+    for (const FaultKind kind : kEveryKind) {
+      EXPECT_EQ(Worded(kind, "1,5", "x y", words), WindowMessage(kind, words)) << static_cast<int>(kind);
+    }
+  }
+}
+
+TEST(Language, EnglishFaultsSayTheSame) {
+  const harness::MessagesIn english("C");
+  const RangeWords standard{.low = "-5000", .high = "80000"};
+  const struct {
+    FaultKind kind;
+    const char* first;
+    const char* second;
+    RangeWords words;
+    const char* message;
+  } cases[] = {
+      {FaultKind::NotANumber, "b", "", {}, "'b' is not a number"},
+      {FaultKind::Overflow, "", "", {}, "floating-point overflow"},
+      {FaultKind::ZeroDivide, "", "", {}, "floating-point division by zero"},
+      {FaultKind::InvalidOperation, "", "", {}, "invalid floating-point operation"},
+      {FaultKind::AltitudeRange, "300", "", {}, "the altitude for '300' hPa is outside -10000 m to 10000 m"},
+      {FaultKind::StationPressure, "0", "", {}, "the pressure '0' hPa is 0 or less"},
+      {FaultKind::StationAltitude, "20000", "", Unusual(), "the altitude '20000' ft is outside -16404.2 ft to 262467.2 ft"},
+      {FaultKind::UnreachableAltitude, "80000.01", "", standard, "'80000.01' m is outside -5000 m to 80000 m"},
+      {FaultKind::AltimeterSetting, "0", "", Unusual(), "the altimeter setting '0' inHg is 0 or less"},
+      {FaultKind::DewPointRange, "150", "", Unusual(), "the dew point '150' ℉ is outside -49 ℉ to 140 ℉"},
+      {FaultKind::DewPointAboveTemperature, "25", "20", {}, "the dew point '25' ℃ is above the temperature '20' ℃"},
+      {FaultKind::VapourPressure, "60", "100", {},
+       "the water vapour pressure at the dew point '60' ℃ reaches the pressure '100' hPa"},
+      {FaultKind::DensityAltitudeRange, "5", "-50", standard,
+       "the altitude for the density of air at '5' hPa and '-50' ℃ is outside -5000 m to 80000 m"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Worded(c.kind, c.first, c.second, c.words), c.message);
+}
+
+}  // namespace
+}  // namespace baroalt::cli
