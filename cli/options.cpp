@@ -458,7 +458,7 @@ constexpr std::array<CommandHelp, 5> kCommandHelp = {{
      "printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"},
     {"sea-level", N_("station pressure -> sea-level pressure (hPa)"), {"[TEXT...] --altitude=TEXT [OPTION...]", ""},
      "baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
-     "baroalt-cli sea-level --altitude=520 --field=2 --delimiter=, --header <log.csv\n"},
+     "baroalt-cli sea-level --altitude=520 --field=2 --delimiter=, <log.csv\n"},
     {"pressure-altitude", N_("station pressure -> pressure altitude (m)"),
      {"[TEXT...] [OPTION...]", "--elevation=TEXT --altimeter=TEXT [OPTION...]"},
      "baroalt-cli pressure-altitude 843.1\n"
