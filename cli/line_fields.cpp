@@ -63,7 +63,7 @@ void FieldText(std::string_view field, bool quoted, std::string& text) {
 
 std::string QuoteMessage(const QuoteFault& fault) {
   return Filled(fault.unclosed ? _("field %s: its quote does not close on the line")
-                                : _("field %s: text after its closing quote"),
+                               : _("field %s: text after its closing quote"),
                 {std::to_string(fault.field)});
 }
 

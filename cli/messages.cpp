@@ -56,7 +56,8 @@ char32_t Decode(std::string_view text, std::size_t& at) {
   const auto byte = static_cast<unsigned char>(text[at++]);
   const int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
   char32_t code = more == 0 ? byte : byte & (0x3F >> more);
-  for (int k = 0; k < more && at < text.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  for (int k = 0; k < more && at < text.size(); ++k)
+    code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
   return code;
 }
 

@@ -102,161 +102,156 @@ struct Option {
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 29> kOptions = {
-    {
-        {"--altitude", "=TEXT", For(Command::Pressure), N_("the altitude field, m, as one option (default \"0\")"),
-         TakeAltitude},
-        {"--altitude", "=TEXT", For(Command::SeaLevel), N_("the station's altitude, m (required)"), TakeAltitude},
-        {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
-         N_("the pressure field (the station pressure), hPa, as one option (default \"{pressure}\")"),
-         [](Request& request, const std::string& text) -> std::string {
-           request.pressure = text;
+constexpr std::array<Option, 29> kOptions = {{
+    {"--altitude", "=TEXT", For(Command::Pressure), N_("the altitude field, m, as one option (default \"0\")"),
+     TakeAltitude},
+    {"--altitude", "=TEXT", For(Command::SeaLevel), N_("the station's altitude, m (required)"), TakeAltitude},
+    {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
+     N_("the pressure field (the station pressure), hPa, as one option (default \"{pressure}\")"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.pressure = text;
+       return "";
+     }},
+    {"--temperature", "=TEXT", kModels,
+     N_("the temperature at the altitude, degrees C (default \"15\", the box checked, as the window starts); "
+        "the box is checked"),
+     TakeTemperature},
+    {"--temperature", "=TEXT", For(Command::DensityAltitude), N_("the outside air temperature, degrees C (required)"),
+     TakeTemperature},
+    {"--no-temperature", "", kModels,
+     N_("temperature box unchecked: 15 degrees C at sea level instead (the field is still read, as in the "
+        "window); the later of the two options decides the box"),
+     Switch<&Request::temperatureGiven, false>},
+    {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
+     N_("sea-level pressure box checked, with this text (default: unchecked)"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.seaLevelPressure = text;
+       request.seaLevelPressureGiven = true;
+       request.lineFields.seaLevelPressure = 0;
+       return "";
+     }},
+    {"--atmosphere", "=MODEL", kModels,
+     N_("window (default): the window's model, a gradient of 0.0065 K/m with a gas constant of 287.04, not the "
+        "standard's 287.05287: below about 11 km it stays within a fraction of a hectopascal of the standard "
+        "atmosphere, above it departs from it; standard: the ICAO standard atmosphere from -5000 to 80000 m "
+        "(geopotential), where a given sea-level pressure is an altimeter's setting (QNH), which sea-level "
+        "gives; no temperature option goes with it"),
+     [](Request& request, const std::string& text) -> std::string {
+       if (text != "window" && text != "standard") return "window, standard";
+       request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
+       return "";
+     }},
+    {"--elevation", "=TEXT", kPilots,
+     N_("the field's elevation, m; with --altimeter instead of a station pressure: the pressure where the "
+        "altimeter shows it"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.elevation = text;
+       request.elevationGiven = true;
+       request.lineFields.elevation = 0;
+       return "";
+     }},
+    {"--altimeter", "=TEXT", kPilots, N_("the altimeter's setting, hPa; with --elevation"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.altimeter = text;
+       request.altimeterGiven = true;
+       request.lineFields.altimeter = 0;
+       return "";
+     }},
+    {"--dew-point", "=TEXT", For(Command::DensityAltitude), N_("the air's dew point, -45 to 60 degrees C: moist air"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.dewPoint = text;
+       request.dewPointGiven = true;
+       request.lineFields.dewPoint = 0;
+       return "";
+     }},
+    {"--altitude-unit", "=UNIT", kAll, N_("unit of every altitude typed and shown: m (default) or ft"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
+    {"--pressure-unit", "=UNIT", kAll, N_("unit of every pressure typed and shown (default hPa): {pressure units}"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
+    {"--temperature-unit", "=UNIT", kAirTemperature, N_("unit of the temperatures typed: C (default), F or K"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
+    {"--raw", "", kAll,
+     N_("the unrounded result, shortest text that reads back as the same double, always with \".\" (read it "
+        "back with LC_NUMERIC=C or LC_ALL=C)"),
+     Switch<&Request::raw>},
+    {"--batch", "", kAll, N_("one input text per stdin line, one result per stdout line (empty where it fails)"),
+     Switch<&Request::batch>},
+    {"--invalid", "=MODE", kAll,
+     N_("what an input that fails does (a line, an operand): fail (default: its message, status 1 at the end), "
+        "warn (its message, status 0), ignore (no message, status 0), abort (its message, then nothing more is "
+        "read, status 1)"),
+     [](Request& request, const std::string& text) -> std::string {
+       constexpr std::pair<std::string_view, Invalid> kModes[] = {
+           {"fail", Invalid::Fail}, {"warn", Invalid::Warn}, {"ignore", Invalid::Ignore}, {"abort", Invalid::Abort}};
+       for (const auto& [name, mode] : kModes) {
+         if (text == name) {
+           request.invalid = mode;
            return "";
-         }},
-        {"--temperature", "=TEXT", kModels,
-         N_("the temperature at the altitude, degrees C (default \"15\", the box checked, as the window starts); "
-            "the box is checked"),
-         TakeTemperature},
-        {"--temperature", "=TEXT", For(Command::DensityAltitude), N_("the outside air temperature, degrees C (required)"),
-         TakeTemperature},
-        {"--no-temperature", "", kModels,
-         N_("temperature box unchecked: 15 degrees C at sea level instead (the field is still read, as in the "
-            "window); the later of the two options decides the box"),
-         Switch<&Request::temperatureGiven, false>},
-        {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
-         N_("sea-level pressure box checked, with this text (default: unchecked)"),
-         [](Request& request, const std::string& text) -> std::string {
-           request.seaLevelPressure = text;
-           request.seaLevelPressureGiven = true;
-           request.lineFields.seaLevelPressure = 0;
-           return "";
-         }},
-        {"--atmosphere", "=MODEL", kModels,
-         N_("window (default): the window's model, a gradient of 0.0065 K/m with a gas constant of 287.04, not the "
-            "standard's 287.05287: below about 11 km it stays within a fraction of a hectopascal of the standard "
-            "atmosphere, above it departs from it; standard: the ICAO standard atmosphere from -5000 to 80000 m "
-            "(geopotential), where a given sea-level pressure is an altimeter's setting (QNH), which sea-level "
-            "gives; no temperature option goes with it"),
-         [](Request& request, const std::string& text) -> std::string {
-           if (text != "window" && text != "standard") return "window, standard";
-           request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
-           return "";
-         }},
-        {"--elevation", "=TEXT", kPilots,
-         N_("the field's elevation, m; with --altimeter instead of a station pressure: the pressure where the "
-            "altimeter shows it"),
-         [](Request& request, const std::string& text) -> std::string {
-           request.elevation = text;
-           request.elevationGiven = true;
-           request.lineFields.elevation = 0;
-           return "";
-         }},
-        {"--altimeter", "=TEXT", kPilots, N_("the altimeter's setting, hPa; with --elevation"),
-         [](Request& request, const std::string& text) -> std::string {
-           request.altimeter = text;
-           request.altimeterGiven = true;
-           request.lineFields.altimeter = 0;
-           return "";
-         }},
-        {"--dew-point", "=TEXT", For(Command::DensityAltitude), N_("the air's dew point, -45 to 60 degrees C: moist air"),
-         [](Request& request, const std::string& text) -> std::string {
-           request.dewPoint = text;
-           request.dewPointGiven = true;
-           request.lineFields.dewPoint = 0;
-           return "";
-         }},
-        {"--altitude-unit", "=UNIT", kAll, N_("unit of every altitude typed and shown: m (default) or ft"),
-         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
-        {"--pressure-unit", "=UNIT", kAll, N_("unit of every pressure typed and shown (default hPa): {pressure units}"),
-         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
-        {"--temperature-unit", "=UNIT", kAirTemperature, N_("unit of the temperatures typed: C (default), F or K"),
-         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
-        {"--raw", "", kAll,
-         N_("the unrounded result, shortest text that reads back as the same double, always with \".\" (read it "
-            "back with LC_NUMERIC=C or LC_ALL=C)"),
-         Switch<&Request::raw>},
-        {"--batch", "", kAll, N_("one input text per stdin line, one result per stdout line (empty where it fails)"),
-         Switch<&Request::batch>},
-        {"--invalid", "=MODE", kAll,
-         N_("what an input that fails does (a line, an operand): fail (default: its message, status 1 at the end), "
-            "warn (its message, status 0), ignore (no message, status 0), abort (its message, then nothing more is "
-            "read, status 1)"),
-         [](Request& request, const std::string& text) -> std::string {
-           constexpr std::pair<std::string_view, Invalid> kModes[] = {{"fail", Invalid::Fail},
-                                                                      {"warn", Invalid::Warn},
-                                                                      {"ignore", Invalid::Ignore},
-                                                                      {"abort", Invalid::Abort}};
-           for (const auto& [name, mode] : kModes) {
-             if (text == name) {
-               request.invalid = mode;
-               return "";
-             }
-           }
-           return "fail, warn, ignore, abort";
-         }},
-        {"--explain", "", kAll, N_("after each result, every value the computation stored, indented, then the shown text"),
-         Switch<&Request::explain>},
-        {"--field", "=N", kAll,
-         N_("field mode: the input text is field N of each stdin line (default 1); each line is printed as it is, "
-            "then the delimiter and the result, then the line's own end; a bad line gets an empty result"),
-         [](Request& request, const std::string& text) {
-           request.lineFields.inputNamed = true;
-           return FieldNumber(request, text, request.lineFields.input);
-         }},
-        {"--delimiter", "=X", kAll,
-         N_("fields are split at the character X outside double quotes (quoted as in CSV), which also goes before "
-            "the result (default: at runs of spaces and tabs, a tab before the result); not a line end, a quote or a "
-            "character of numbers (a digit, + - . e E, the decimal separator)"),
-         [](Request& request, const std::string& text) -> std::string {
-           FieldMode(request);
-           if (text.empty() || Utf8Length(text) != text.size()) return N_("one character");
-           request.lineFields.delimiter = text;
-           return "";
-         }},
-        {"--header", "[=N]", kAll,
-         N_("the first N lines (default 1) get the result's name and unit ({results}) instead; N only as "
-            "--header=N"),
-         [](Request& request, const std::string& text) -> std::string {
-           FieldMode(request);
-           request.lineFields.header = text.empty() ? 1 : Count(text);
-           return request.lineFields.header == 0 ? N_("a number of lines: 1, 2, ...") : "";
-         }},
-        {"--temperature-field", "=N", kAirTemperature, N_("the temperature is field N of each line, read as --temperature"),
-         [](Request& request, const std::string& text) {
-           // As --temperature, line by line.
-           request.temperatureTyped = true;
-           request.temperatureGiven = true;
-           return FieldNumber(request, text, request.lineFields.temperature);
-         }},
-        {"--altitude-field", "=N", For(Command::SeaLevel), N_("the station's altitude is field N, read as --altitude"),
-         [](Request& request, const std::string& text) {
-           return FieldNumber(request, text, request.lineFields.altitude);
-         }},
-        {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
-         N_("the sea-level pressure is field N, read as --sea-level-pressure"),
-         [](Request& request, const std::string& text) {
-           request.seaLevelPressureGiven = true;
-           return FieldNumber(request, text, request.lineFields.seaLevelPressure);
-         }},
-        {"--elevation-field", "=N", kPilots,
-         N_("the elevation is field N, read as --elevation (with the setting given, --field is not used)"),
-         [](Request& request, const std::string& text) {
-           request.elevationGiven = true;
-           return FieldNumber(request, text, request.lineFields.elevation);
-         }},
-        {"--altimeter-field", "=N", kPilots, N_("the altimeter's setting is field N, read as --altimeter"),
-         [](Request& request, const std::string& text) {
-           request.altimeterGiven = true;
-           return FieldNumber(request, text, request.lineFields.altimeter);
-         }},
-        {"--dew-point-field", "=N", For(Command::DensityAltitude), N_("the dew point is field N, read as --dew-point"),
-         [](Request& request, const std::string& text) {
-           request.dewPointGiven = true;
-           return FieldNumber(request, text, request.lineFields.dewPoint);
-         }},
-        {"--help", "", kAll, N_("this help; after a command, that command's"), nullptr},
-        {"--version", "", kAll, N_("the version"), nullptr},
-    }};
+         }
+       }
+       return "fail, warn, ignore, abort";
+     }},
+    {"--explain", "", kAll, N_("after each result, every value the computation stored, indented, then the shown text"),
+     Switch<&Request::explain>},
+    {"--field", "=N", kAll,
+     N_("field mode: the input text is field N of each stdin line (default 1); each line is printed as it is, "
+        "then the delimiter and the result, then the line's own end; a bad line gets an empty result"),
+     [](Request& request, const std::string& text) {
+       request.lineFields.inputNamed = true;
+       return FieldNumber(request, text, request.lineFields.input);
+     }},
+    {"--delimiter", "=X", kAll,
+     N_("fields are split at the character X outside double quotes (quoted as in CSV), which also goes before "
+        "the result (default: at runs of spaces and tabs, a tab before the result); not a line end, a quote or a "
+        "character of numbers (a digit, + - . e E, the decimal separator)"),
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       if (text.empty() || Utf8Length(text) != text.size()) return N_("one character");
+       request.lineFields.delimiter = text;
+       return "";
+     }},
+    {"--header", "[=N]", kAll,
+     N_("the first N lines (default 1) get the result's name and unit ({results}) instead; N only as "
+        "--header=N"),
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       request.lineFields.header = text.empty() ? 1 : Count(text);
+       return request.lineFields.header == 0 ? N_("a number of lines: 1, 2, ...") : "";
+     }},
+    {"--temperature-field", "=N", kAirTemperature, N_("the temperature is field N of each line, read as --temperature"),
+     [](Request& request, const std::string& text) {
+       // As --temperature, line by line.
+       request.temperatureTyped = true;
+       request.temperatureGiven = true;
+       return FieldNumber(request, text, request.lineFields.temperature);
+     }},
+    {"--altitude-field", "=N", For(Command::SeaLevel), N_("the station's altitude is field N, read as --altitude"),
+     [](Request& request, const std::string& text) { return FieldNumber(request, text, request.lineFields.altitude); }},
+    {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
+     N_("the sea-level pressure is field N, read as --sea-level-pressure"),
+     [](Request& request, const std::string& text) {
+       request.seaLevelPressureGiven = true;
+       return FieldNumber(request, text, request.lineFields.seaLevelPressure);
+     }},
+    {"--elevation-field", "=N", kPilots,
+     N_("the elevation is field N, read as --elevation (with the setting given, --field is not used)"),
+     [](Request& request, const std::string& text) {
+       request.elevationGiven = true;
+       return FieldNumber(request, text, request.lineFields.elevation);
+     }},
+    {"--altimeter-field", "=N", kPilots, N_("the altimeter's setting is field N, read as --altimeter"),
+     [](Request& request, const std::string& text) {
+       request.altimeterGiven = true;
+       return FieldNumber(request, text, request.lineFields.altimeter);
+     }},
+    {"--dew-point-field", "=N", For(Command::DensityAltitude), N_("the dew point is field N, read as --dew-point"),
+     [](Request& request, const std::string& text) {
+       request.dewPointGiven = true;
+       return FieldNumber(request, text, request.lineFields.dewPoint);
+     }},
+    {"--help", "", kAll, N_("this help; after a command, that command's"), nullptr},
+    {"--version", "", kAll, N_("the version"), nullptr},
+}};
 
 // The one short option, --help's.
 constexpr std::string_view kHelpLetter = "-h";
@@ -405,8 +400,9 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
                         {request.temperatureOption}));
   }
   if (request.elevationGiven != request.altimeterGiven) {
-    return Error(request.elevationGiven ? _("--elevation without --altimeter: the two together give the station pressure")
-                                        : _("--altimeter without --elevation: the two together give the station pressure"));
+    return Error(request.elevationGiven
+                     ? _("--elevation without --altimeter: the two together give the station pressure")
+                     : _("--altimeter without --elevation: the two together give the station pressure"));
   }
   if (request.FromElevation() &&
       (!request.operands.empty() || request.inputGiven || request.batch || request.lineFields.inputNamed)) {
@@ -450,21 +446,29 @@ struct CommandHelp {
 };
 
 constexpr std::array<CommandHelp, 5> kCommandHelp = {{
-    {"pressure", N_("altitude -> pressure (hPa, one decimal)"), {"[TEXT...] [OPTION...]", ""},
+    {"pressure",
+     N_("altitude -> pressure (hPa, one decimal)"),
+     {"[TEXT...] [OPTION...]", ""},
      "baroalt-cli pressure 1000 3000\n"
      "baroalt-cli pressure 20000 --atmosphere=standard\n"},
-    {"altitude", N_("pressure -> altitude (whole metres)"), {"[TEXT...] [OPTION...]", ""},
+    {"altitude",
+     N_("pressure -> altitude (whole metres)"),
+     {"[TEXT...] [OPTION...]", ""},
      "baroalt-cli altitude 850\n"
      "printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"},
-    {"sea-level", N_("station pressure -> sea-level pressure (hPa)"), {"[TEXT...] --altitude=TEXT [OPTION...]", ""},
+    {"sea-level",
+     N_("station pressure -> sea-level pressure (hPa)"),
+     {"[TEXT...] --altitude=TEXT [OPTION...]", ""},
      "baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
      "baroalt-cli sea-level --altitude=520 --field=2 --delimiter=, <log.csv\n"},
-    {"pressure-altitude", N_("station pressure -> pressure altitude (m)"),
+    {"pressure-altitude",
+     N_("station pressure -> pressure altitude (m)"),
      {"[TEXT...] [OPTION...]", "--elevation=TEXT --altimeter=TEXT [OPTION...]"},
      "baroalt-cli pressure-altitude 843.1\n"
      "baroalt-cli pressure-altitude --elevation=5000 --altimeter=30.12 \\\n"
      "    --altitude-unit=ft --pressure-unit=inHg\n"},
-    {"density-altitude", N_("station pressure and air -> density altitude (m)"),
+    {"density-altitude",
+     N_("station pressure and air -> density altitude (m)"),
      {"[TEXT...] --temperature=TEXT [OPTION...]", "--elevation=TEXT --altimeter=TEXT --temperature=TEXT [OPTION...]"},
      "baroalt-cli density-altitude --elevation=5000 --altimeter=30.12 \\\n"
      "    --temperature=30 --dew-point=20 --altitude-unit=ft --pressure-unit=inHg\n"},
@@ -509,9 +513,11 @@ std::string UsageLines(const CommandHelp& command) {
 std::string HelpText(const std::string& command, const Request& defaults) {
   std::string text;
   if (command.empty()) {
-    text += Wrapped(_("Usage:"), "baroalt-cli COMMAND [TEXT...] [OPTION...]", DisplayWidth(_("Usage:")) + 1, kHelpWidth);
-    text += Wrapped("", _("Converts between altitude above sea level and barometric pressure, as the baroalt window "
-                          "does, or in the ICAO standard atmosphere."),
+    text +=
+        Wrapped(_("Usage:"), "baroalt-cli COMMAND [TEXT...] [OPTION...]", DisplayWidth(_("Usage:")) + 1, kHelpWidth);
+    text += Wrapped("",
+                    _("Converts between altitude above sea level and barometric pressure, as the baroalt window "
+                      "does, or in the ICAO standard atmosphere."),
                     0, kHelpWidth);
     text += '\n';
     text += _("Commands:");
@@ -530,8 +536,9 @@ std::string HelpText(const std::string& command, const Request& defaults) {
     text += OptionLines(kAll, true, defaults, results);
     text += '\n';
     text += Wrapped("", _("'baroalt-cli COMMAND --help' for a command's options."), 0, kHelpWidth);
-    text += Wrapped("", _("Numbers are read and shown with the locale's decimal separator (\".\" with LC_ALL=C); "
-                          "messages go to stderr in the locale's language. See baroalt-cli(1)."),
+    text += Wrapped("",
+                    _("Numbers are read and shown with the locale's decimal separator (\".\" with LC_ALL=C); "
+                      "messages go to stderr in the locale's language. See baroalt-cli(1)."),
                     0, kHelpWidth);
     return text;
   }
@@ -542,9 +549,7 @@ std::string HelpText(const std::string& command, const Request& defaults) {
   text += '\n';
   const bool altitudeIn = FieldsOfCommand(named->command).input == Field::Altitude;
   const bool stationIn = named->command != Command::Pressure && named->command != Command::Altitude;
-  const char* input = altitudeIn  ? N_("the altitude")
-                      : stationIn ? N_("the station pressure")
-                                  : N_("the pressure");
+  const char* input = altitudeIn ? N_("the altitude") : stationIn ? N_("the station pressure") : N_("the pressure");
   text += Wrapped("  TEXT ",
                   Filled(_("input texts (%s), one result line each; \"-\" reads stdin's lines there; without any, "
                            "stdin's lines"),

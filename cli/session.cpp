@@ -186,10 +186,9 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
       name = "--altitude";
     } else if (request_.Standard() && !(value >= kStandardLow && value <= kStandardHigh)) {
       // The standard atmosphere's range, in the words of its own messages.
-      fault =
-          Fault{FaultKind::StationAltitude,
-                Worded(FaultKind::StationAltitude, request_.altitude, {}, request_.units.StandardWords(separator_)),
-                Field::Altitude};
+      fault = Fault{FaultKind::StationAltitude,
+                    Worded(FaultKind::StationAltitude, request_.altitude, {}, request_.units.StandardWords(separator_)),
+                    Field::Altitude};
       name = "--altitude";
     } else if (!request_.Standard() && !(value >= kSolverLow && value <= kSolverHigh)) {
       fault = Fault{FaultKind::StationAltitude, Worded(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),

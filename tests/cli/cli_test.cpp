@@ -84,12 +84,12 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
       {{"pressure", "--altitude="}, "baroalt-cli: '' is not a number.\n"},
       {{"pressure", "--altitude", ""}, "baroalt-cli: '' is not a number.\n"},
       {{"pressure", "--altitude", "--raw"}, "baroalt-cli: '--raw' is not a number.\n"},
-      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"},
-       "baroalt-cli: 'x' is not a number.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"}, "baroalt-cli: 'x' is not a number.\n"},
       {{"pressure", "--altitude", "%s%n"}, "baroalt-cli: '%s%n' is not a number.\n"},
       {{"pressure", "--altitude", "1e400"}, "baroalt-cli: floating-point overflow.\n"},
       {{"pressure", "--altitude=0", "--temperature", "-273.15"}, "baroalt-cli: invalid floating-point operation.\n"},
-      {{"pressure", "--temperature", "-279.65", "--altitude", "1000"}, "baroalt-cli: floating-point division by zero.\n"},
+      {{"pressure", "--temperature", "-279.65", "--altitude", "1000"},
+       "baroalt-cli: floating-point division by zero.\n"},
       {{"altitude", "--pressure", "5000"},
        "baroalt-cli: the altitude for '5000' hPa is outside -10000 m to 10000 m.\n"},
       {{"altitude", "--pressure=1013.3", "--temperature", "-250"},
@@ -303,8 +303,7 @@ TEST(Companion, DefaultsAndOutputFollowTheSeparator) {
   EXPECT_EQ(Companion({"pressure", "0", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
   EXPECT_EQ(Companion({"altitude", "1013,3", "--raw"}, std::nullopt, ",").out,
             "-0.3814697265625\n");  // raw is always "."
-  EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err,
-            "baroalt-cli: '1.5' is not a number.\n");
+  EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err, "baroalt-cli: '1.5' is not a number.\n");
 }
 
 TEST(Companion, BatchComputesEveryLineAndNumbersTheErrors) {
@@ -386,9 +385,8 @@ TEST(Companion, ReadsLinesAsPeoplesFilesHaveThem) {
        "901.1\n1013.3\n", ""},  // a byte-order mark before line 1
       {"0\n\xEF\xBB\xBF"
        "1000\n",
-       "1013.3\n\n",
-       "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' is not a number.\n"},            // only at the start
-      {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' is not a number.\n"},  // one CR dropped
+       "1013.3\n\n", "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' is not a number.\n"},  // only at the start
+      {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' is not a number.\n"},      // one CR dropped
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion({"pressure", "--batch"}, std::string(c.input));
@@ -421,8 +419,7 @@ TEST(Companion, MessagesShowTheBytesThatATerminalWouldActOnEscaped) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion({"pressure", "--batch"}, c.text + "\n");
-    EXPECT_EQ(outcome.err, "baroalt-cli: line 1: '" + std::string(c.shown) + "' is not a number.\n")
-        << c.shown;
+    EXPECT_EQ(outcome.err, "baroalt-cli: line 1: '" + std::string(c.shown) + "' is not a number.\n") << c.shown;
     // The same for an option's text (which cannot hold a NUL) and in the words of a usage error.
     if (c.text.find('\0') == std::string::npos) {
       EXPECT_EQ(Companion({"pressure", "--altitude", c.text.c_str()}).err.find(c.shown), 14u) << c.shown;
@@ -486,15 +483,9 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
       // reported once before any line.)
       {{"pressure", "--altitude=x", "--temperature=t"}, "", "baroalt-cli: 't' is not a number.\n"},
       {{"pressure", "--altitude=x", "--temperature=1e400"}, "", "baroalt-cli: floating-point overflow.\n"},
-      {{"altitude", "--pressure=x", "--temperature=t", "--raw"},
-       "",
-       "baroalt-cli: 'x' is not a number.\n"},
-      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"},
-       "",
-       "baroalt-cli: 'x' is not a number.\n"},
-      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"},
-       "",
-       "baroalt-cli: 's' is not a number.\n"},
+      {{"altitude", "--pressure=x", "--temperature=t", "--raw"}, "", "baroalt-cli: 'x' is not a number.\n"},
+      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"}, "", "baroalt-cli: 'x' is not a number.\n"},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"}, "", "baroalt-cli: 's' is not a number.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input));

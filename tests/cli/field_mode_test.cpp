@@ -233,10 +233,7 @@ TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
        "a;\"10\"\"00\";b\n",
        "a;\"10\"\"00\";b;\n",
        "baroalt-cli: line 1: '10\"00' is not a number.\n"},
-      {{"pressure", "--delimiter=,"},
-       "\"\",x\n",
-       "\"\",x,\n",
-       "baroalt-cli: line 1: '' is not a number.\n"},
+      {{"pressure", "--delimiter=,"}, "\"\",x\n", "\"\",x,\n", "baroalt-cli: line 1: '' is not a number.\n"},
       // Text after the closing quote, and a quote that never closes, also in a
       // field after the ones read: the line's columns cannot be told apart.
       {{"pressure", "--delimiter=,"},
@@ -254,10 +251,7 @@ TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
       // A quote inside a field that does not start with one is text.
       {{"pressure", "--delimiter=,", "--field=2"}, "5\" rain,1000\n", "5\" rain,1000,901.1\n", ""},
       // Runs of blanks split a line as they always did: quotes are no part of that.
-      {{"pressure", "--field=1"},
-       "\"1000\"\n",
-       "\"1000\"\t\n",
-       "baroalt-cli: line 1: '\"1000\"' is not a number.\n"},
+      {{"pressure", "--field=1"}, "\"1000\"\n", "\"1000\"\t\n", "baroalt-cli: line 1: '\"1000\"' is not a number.\n"},
       // A result that would hold the delimiter is quoted, so the column stays one.
       {{"pressure", "--delimiter=N", "--no-temperature"},
        "50000\n",
@@ -280,8 +274,7 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
     std::vector<const char*> words;
     const char* err;
   } cases[] = {
-      {{"sea-level", "--altitude=520m", "--field=2", "--delimiter=,"},
-       "--altitude: '520m' is not a number."},
+      {{"sea-level", "--altitude=520m", "--field=2", "--delimiter=,"}, "--altitude: '520m' is not a number."},
       {{"pressure", "--batch", "--temperature=abc"}, "--temperature: 'abc' is not a number."},
       {{"altitude", "--sea-level-pressure=1O13"}, "--sea-level-pressure: '1O13' is not a number."},
       {{"pressure", "1000", "-", "3000", "--temperature=abc"}, "--temperature: 'abc' is not a number."},
@@ -298,17 +291,14 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
        "--temperature: 't' is not a number."},
       // The first the window reads.
       {{"sea-level", "--altitude=x", "--temperature=y", "--batch"}, "--temperature: 'y' is not a number."},
-      {{"pressure", "--sea-level-pressure=s", "--temperature=t", "--field=1"},
-       "--temperature: 't' is not a number."},
-      {{"altitude", "--sea-level-pressure=s", "--temperature-field=2"},
-       "--sea-level-pressure: 's' is not a number."},
+      {{"pressure", "--sea-level-pressure=s", "--temperature=t", "--field=1"}, "--temperature: 't' is not a number."},
+      {{"altitude", "--sea-level-pressure=s", "--temperature-field=2"}, "--sea-level-pressure: 's' is not a number."},
       // A pilot's fixed texts beside a field of the line.
       {{"pressure-altitude", "--elevation-field=1", "--altimeter=zz", "--delimiter=,"},
        "--altimeter: 'zz' is not a number."},
       {{"density-altitude", "--elevation=1e999", "--altimeter-field=2", "--temperature=30"},
        "--elevation: floating-point overflow."},
-      {{"density-altitude", "--temperature=30", "--dew-point=q", "--field=1"},
-       "--dew-point: 'q' is not a number."},
+      {{"density-altitude", "--temperature=30", "--dew-point=q", "--field=1"}, "--dew-point: 'q' is not a number."},
       {{"density-altitude", "--elevation-field=1", "--altimeter-field=2", "--temperature=t", "--dew-point=q"},
        "--temperature: 't' is not a number."},
   };

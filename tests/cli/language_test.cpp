@@ -41,12 +41,19 @@ std::string WindowMessage(FaultKind kind, const RangeWords& words) {
   }
 }
 
-constexpr FaultKind kEveryKind[] = {
-    FaultKind::NotANumber,          FaultKind::InvalidOperation,         FaultKind::ZeroDivide,
-    FaultKind::Overflow,            FaultKind::AltitudeRange,            FaultKind::StationPressure,
-    FaultKind::StationAltitude,     FaultKind::UnreachableAltitude,      FaultKind::AltimeterSetting,
-    FaultKind::DewPointRange,       FaultKind::DewPointAboveTemperature, FaultKind::VapourPressure,
-    FaultKind::DensityAltitudeRange};
+constexpr FaultKind kEveryKind[] = {FaultKind::NotANumber,
+                                    FaultKind::InvalidOperation,
+                                    FaultKind::ZeroDivide,
+                                    FaultKind::Overflow,
+                                    FaultKind::AltitudeRange,
+                                    FaultKind::StationPressure,
+                                    FaultKind::StationAltitude,
+                                    FaultKind::UnreachableAltitude,
+                                    FaultKind::AltimeterSetting,
+                                    FaultKind::DewPointRange,
+                                    FaultKind::DewPointAboveTemperature,
+                                    FaultKind::VapourPressure,
+                                    FaultKind::DensityAltitudeRange};
 
 TEST(Language, JapaneseFaultsAreTheWindowsMessages) {
   const harness::MessagesIn japanese("ja_JP.UTF-8");
@@ -74,12 +81,16 @@ TEST(Language, EnglishFaultsSayTheSame) {
       {FaultKind::InvalidOperation, "", "", {}, "invalid floating-point operation"},
       {FaultKind::AltitudeRange, "300", "", {}, "the altitude for '300' hPa is outside -10000 m to 10000 m"},
       {FaultKind::StationPressure, "0", "", {}, "the pressure '0' hPa is 0 or less"},
-      {FaultKind::StationAltitude, "20000", "", Unusual(), "the altitude '20000' ft is outside -16404.2 ft to 262467.2 ft"},
+      {FaultKind::StationAltitude, "20000", "", Unusual(),
+       "the altitude '20000' ft is outside -16404.2 ft to 262467.2 ft"},
       {FaultKind::UnreachableAltitude, "80000.01", "", standard, "'80000.01' m is outside -5000 m to 80000 m"},
       {FaultKind::AltimeterSetting, "0", "", Unusual(), "the altimeter setting '0' inHg is 0 or less"},
       {FaultKind::DewPointRange, "150", "", Unusual(), "the dew point '150' ℉ is outside -49 ℉ to 140 ℉"},
       {FaultKind::DewPointAboveTemperature, "25", "20", {}, "the dew point '25' ℃ is above the temperature '20' ℃"},
-      {FaultKind::VapourPressure, "60", "100", {},
+      {FaultKind::VapourPressure,
+       "60",
+       "100",
+       {},
        "the water vapour pressure at the dew point '60' ℃ reaches the pressure '100' hPa"},
       {FaultKind::DensityAltitudeRange, "5", "-50", standard,
        "the altitude for the density of air at '5' hPa and '-50' ℃ is outside -5000 m to 80000 m"},

@@ -274,8 +274,7 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
        "'x' is not a number."},
       {{"sea-level", "29,92", "--altitude=1", "--pressure-unit=inHg"}, "'29,92' is not a number."},
       // Beyond the double range after the conversion, typed or computed.
-      {{"pressure", "--altitude=0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"},
-       "floating-point overflow."},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"}, "floating-point overflow."},
       {{"pressure", "-10000", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa", "--no-temperature"},
        "floating-point overflow."},
       {{"pressure", "0", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa"}, ""},
