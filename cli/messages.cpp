@@ -24,6 +24,10 @@ std::string Filled(std::string_view pattern, std::initializer_list<std::string_v
       number = number * 10 + static_cast<std::size_t>(pattern[at] - '0');
       ++at;
     }
+    if (at == pattern.size()) {
+      text += pattern.substr(i);  // a "%" and digits that end the pattern: as written
+      break;
+    }
     if (pattern[at] == '%' && number == 0) {
       text += '%';
     } else if (number != 0 && pattern.compare(at, 2, "$s") == 0) {

@@ -8,6 +8,7 @@
 #include "baroalt/core/fault.h"
 #include "companion_run.h"
 #include "fault_words.h"
+#include "messages.h"
 
 namespace baroalt::cli {
 namespace {
@@ -96,6 +97,34 @@ TEST(Language, EnglishFaultsSayTheSame) {
        "the altitude for the density of air at '5' hPa and '-50' ℃ is outside -5000 m to 80000 m"},
   };
   for (const auto& c : cases) EXPECT_EQ(Worded(c.kind, c.first, c.second, c.words), c.message);
+}
+
+TEST(Language, WordsAreFilledInByOrderOrPosition) {
+  EXPECT_EQ(Filled("'%s' and '%s' (100%%)", {"a", "b"}), "'a' and 'b' (100%)");
+  EXPECT_EQ(Filled("%2$s, %1$s, %2$s", {"a", "b"}), "b, a, b");
+  EXPECT_EQ(Filled("%d %", {"a"}), "%d %");  // no conversion of theirs: as written
+}
+
+TEST(Language, HelpWrapsWhereWordsEnd) {
+  const struct {
+    const char* first;
+    const char* text;
+    std::size_t indent;
+    const char* wrapped;
+  } cases[] = {
+      // Under the indent, never over 16 columns, never inside a word.
+      {"  -x ", "one two three four", 6, "  -x  one two\n      three four\n"},
+      {"  --longer ", "one two", 6, "  --longer\n      one two\n"},
+      {"", "unbreakable-word-longer-than-the-width", 0, "unbreakable-word-longer-than-the-width\n"},
+      {"", "one\ntwo", 0, "one\ntwo\n"},
+      // Wide characters count two and break between them, but not before
+      // closing punctuation nor after an opening bracket.
+      {"", "海抜と気圧を換算します。", 0, "海抜と気圧を換算\nします。\n"},
+      {"", "abcdef 気圧です。", 0, "abcdef 気圧で\nす。\n"},
+      {"", "abcdefghijklm「気」", 0, "abcdefghijklm\n「気」\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Wrapped(c.first, c.text, c.indent, 16), c.wrapped) << c.text;
+  EXPECT_EQ(DisplayWidth("a海抜℃"), 6u);  // ℃ is narrow, as terminals show it
 }
 
 }  // namespace
