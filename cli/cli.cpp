@@ -26,12 +26,13 @@ std::string TooLong() { return Filled(_("line longer than %s bytes"), {std::to_s
 // Every line of the input as the input field's text; numbers the lines on
 // from `lineNumber`. False when any failed; with --invalid=abort it is the
 // last line read.
-bool ComputeLines(Session& session, LineReader& reader, const Request& request, unsigned long long& lineNumber) {
+bool ComputeLines(Session& session, LineReader& reader, const Request& request, unsigned long long& lineNumber,
+                  const char* lineWord) {
   bool allComputed = true;
   std::string line;
   bool tooLong = false;
   while (reader.Next(line, tooLong)) {
-    const Label label{N_("line"), ++lineNumber};
+    const Label label{lineWord, ++lineNumber};
     if (tooLong) {
       session.Fail(label, TooLong());
       allComputed = false;
@@ -48,7 +49,7 @@ bool ComputeLines(Session& session, LineReader& reader, const Request& request, 
 // own end. False when any line failed; with --invalid=abort it is the last
 // line read.
 bool ComputeFieldLines(Session& session, LineReader& reader, const Request& request, Output& output,
-                       unsigned long long& lineNumber) {
+                       unsigned long long& lineNumber, const char* lineWord) {
   const LineFields& wanted = request.lineFields;
   const bool quoting = !wanted.delimiter.empty();
   const std::string_view delimiter = quoting ? std::string_view(wanted.delimiter) : "\t";
@@ -72,7 +73,7 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   bool tooLong = false;
   while (allComputed || request.invalid != Invalid::Abort) {
     if (!reader.Next(line, tooLong)) break;
-    const Label label{N_("line"), ++lineNumber};
+    const Label label{lineWord, ++lineNumber};
     const std::string_view end = reader.CarriageReturn() ? "\r\n" : "\n";
     before.clear();
     if (lineNumber == 1 && reader.ByteOrderMark()) before = "\xEF\xBB\xBF";  // the file stays one for its readers
@@ -226,6 +227,9 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   }
   bool computed = true;
   unsigned long long lineNumber = 0;
+  // The labels' words, looked up once rather than for every message.
+  const char* const lineWord = _("line");
+  const char* const operandWord = _("operand");
   if (!request.operands.empty()) {
     const bool labelled = request.operands.size() > 1;
     LineReader reader(in, output);
@@ -233,18 +237,18 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
       if (!computed && request.invalid == Invalid::Abort) break;
       const std::string& text = request.operands[k];
       if (text == "-") {
-        computed &= ComputeLines(session, reader, request, lineNumber);
+        computed &= ComputeLines(session, reader, request, lineNumber, lineWord);
       } else {
-        computed &= session.Compute(&text, labelled ? Label{N_("operand"), k + 1} : Label{}, true);
+        computed &= session.Compute(&text, labelled ? Label{operandWord, k + 1} : Label{}, true);
       }
     }
   } else if (request.lineFields.On()) {
     LineReader reader(in, output);
-    computed = ComputeFieldLines(session, reader, request, output, lineNumber);
+    computed = ComputeFieldLines(session, reader, request, output, lineNumber, lineWord);
   } else if (!request.inputGiven && !request.FromElevation()) {
     // Whatever stdin is: a terminal waits for lines, /dev/null has none.
     LineReader reader(in, output);
-    computed = ComputeLines(session, reader, request, lineNumber);
+    computed = ComputeLines(session, reader, request, lineNumber, lineWord);
   } else {
     computed = session.Compute(nullptr, Label{}, false);
   }

@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "messages.h"
-
 namespace baroalt::cli {
 
 void Complain(Output& output, Label label, std::string_view text) {
@@ -16,9 +14,8 @@ void Complain(Output& output, Label label, std::string_view text) {
   }
   // Without printf, whose parsing of its format costs as much as the rest of a bad line.
   char prefix[48];
-  const char* name = _(label.kind);
-  const std::size_t kind = std::min(std::strlen(name), sizeof prefix - 24);
-  std::memcpy(prefix, name, kind);
+  const std::size_t kind = std::min(std::strlen(label.kind), sizeof prefix - 24);
+  std::memcpy(prefix, label.kind, kind);
   prefix[kind] = ' ';
   char* end = std::to_chars(prefix + kind + 1, prefix + sizeof prefix - 2, label.number).ptr;
   *end++ = ':';

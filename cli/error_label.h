@@ -8,8 +8,8 @@
 namespace baroalt::cli {
 
 // What goes before a computation's messages: "line N: ", "operand N: " (the
-// kind as marked with N_, shown in the user's language), or nothing. Made
-// into text only when there is a message, not for every line.
+// kind in the user's language), or nothing. Made into text only when there
+// is a message, not for every line.
 struct Label {
   const char* kind = nullptr;
   unsigned long long number = 0;
