@@ -9,11 +9,12 @@ std::string Worded(FaultKind kind, std::string_view first, std::string_view seco
   const std::string_view altitude = words.altitudeUnit;
   const std::string_view pressure = words.pressureUnit;
   const std::string_view temperature = words.temperatureUnit;
-  // TRANSLATORS: the faults' messages are the window's, which is always in
-  // Japanese: ja.po must say them exactly as the window does (the tests
-  // compare the two). '%1$s' is a text as typed, then its unit.
+  // In Japanese these are the window's messages, word for word: the window
+  // is always in Japanese, and the tests compare the two.
   switch (kind) {
     case FaultKind::NotANumber:
+      // TRANSLATORS: this and the faults' messages after it: a text as typed
+      // in quotes, then its unit. In Japanese exactly the window's messages.
       return Filled(_("'%s' is not a number"), {first});
     case FaultKind::InvalidOperation:
       return _("invalid floating-point operation");

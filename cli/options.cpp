@@ -355,9 +355,10 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     const Option* option = Find(name, request.command);
     if (option == nullptr) {
       if (const unsigned commands = CommandsTaking(name); commands != 0) {
-        // TRANSLATORS: the last two of a list of commands stand around this.
-        return Error(Filled(_("'%1$s' is an option of %2$s, not of %3$s"),
-                            {word, NamesOf(commands, _(" and ")), command->name}));
+        // TRANSLATORS: between the last two commands of a list.
+        const char* const last = _(" and ");
+        return Error(
+            Filled(_("'%1$s' is an option of %2$s, not of %3$s"), {word, NamesOf(commands, last), command->name}));
       }
       return Error(Filled(_("unrecognized option '%s'"), {word}));
     }
