@@ -10,6 +10,7 @@
 #include "baroalt/core/version.h"
 #include "error_label.h"
 #include "line_fields.h"
+#include "messages.h"
 #include "options.h"
 #include "request.h"
 #include "session.h"
@@ -19,20 +20,19 @@ namespace baroalt::cli {
 
 namespace {
 
-constexpr const char* kTryHelp = "Try 'baroalt-cli --help' for more information.\n";
-
 // What a line over the limit is told, in plain and field mode alike.
-std::string TooLong() { return "line longer than " + std::to_string(kMaxLine) + " bytes"; }
+std::string TooLong() { return Filled(_("line longer than %s bytes"), {std::to_string(kMaxLine)}); }
 
 // Every line of the input as the input field's text; numbers the lines on
 // from `lineNumber`. False when any failed; with --invalid=abort it is the
 // last line read.
-bool ComputeLines(Session& session, LineReader& reader, const Request& request, unsigned long long& lineNumber) {
+bool ComputeLines(Session& session, LineReader& reader, const Request& request, unsigned long long& lineNumber,
+                  const char* lineWord) {
   bool allComputed = true;
   std::string line;
   bool tooLong = false;
   while (reader.Next(line, tooLong)) {
-    const Label label{"line", ++lineNumber};
+    const Label label{lineWord, ++lineNumber};
     if (tooLong) {
       session.Fail(label, TooLong());
       allComputed = false;
@@ -49,7 +49,7 @@ bool ComputeLines(Session& session, LineReader& reader, const Request& request, 
 // own end. False when any line failed; with --invalid=abort it is the last
 // line read.
 bool ComputeFieldLines(Session& session, LineReader& reader, const Request& request, Output& output,
-                       unsigned long long& lineNumber) {
+                       unsigned long long& lineNumber, const char* lineWord) {
   const LineFields& wanted = request.lineFields;
   const bool quoting = !wanted.delimiter.empty();
   const std::string_view delimiter = quoting ? std::string_view(wanted.delimiter) : "\t";
@@ -73,7 +73,7 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   bool tooLong = false;
   while (allComputed || request.invalid != Invalid::Abort) {
     if (!reader.Next(line, tooLong)) break;
-    const Label label{"line", ++lineNumber};
+    const Label label{lineWord, ++lineNumber};
     const std::string_view end = reader.CarriageReturn() ? "\r\n" : "\n";
     before.clear();
     if (lineNumber == 1 && reader.ByteOrderMark()) before = "\xEF\xBB\xBF";  // the file stays one for its readers
@@ -97,9 +97,9 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
     const auto missing =
         std::find_if(order.begin(), order.end(), [&](const NamedField& field) { return field.number > fields.size(); });
     if (missing != order.end()) {
-      session.Fail(label, "field " + std::to_string(missing->number) + " (" + missing->holds +
-                              ") is missing: the line has " + std::to_string(fields.size()) +
-                              (fields.size() == 1 ? " field" : " fields"));
+      session.Fail(label, Filled(P_("field %1$s (%2$s) is missing: the line has %3$s field",
+                                    "field %1$s (%2$s) is missing: the line has %3$s fields", fields.size()),
+                                 {std::to_string(missing->number), _(missing->holds), std::to_string(fields.size())}));
       allComputed = false;
       continue;
     }
@@ -124,15 +124,16 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
 std::string NoLineForFields(const Request& request) {
   const LineFields& wanted = request.lineFields;
   if (wanted.elevation != 0 && wanted.altimeter != 0) {
-    return "no line on stdin to take the elevation and the altimeter setting from";
+    return _("no line on stdin to take the elevation and the altimeter setting from");
   }
   const std::vector<NamedField> fields = FieldsInReadingOrder(request);
   std::string named;
   for (std::size_t k = 0; k < fields.size(); ++k) {
-    if (k > 0) named += k + 1 == fields.size() ? " and " : ", ";
-    named += std::to_string(fields[k].number) + " (" + fields[k].holds + ")";
+    if (k > 0) named += k + 1 == fields.size() ? _(" and ") : _(", ");
+    named += Filled(_("%1$s (%2$s)"), {std::to_string(fields[k].number), _(fields[k].holds)});
   }
-  return "no line on stdin to take field" + std::string(fields.size() == 1 ? " " : "s ") + named + " from";
+  return Filled(P_("no line on stdin to take field %s from", "no line on stdin to take fields %s from", fields.size()),
+                {named});
 }
 
 std::string MissingInput(const Request& request) {
@@ -140,15 +141,17 @@ std::string MissingInput(const Request& request) {
   const bool altitude = FieldsOfCommand(command).input == Field::Altitude;
   const bool station =
       command == Command::SeaLevel || command == Command::PressureAltitude || command == Command::DensityAltitude;
-  const char* what = station ? "station pressure" : altitude ? "altitude" : "pressure";
   if (request.FromElevation()) return NoLineForFields(request);
   if (request.lineFields.On()) {
     // Field mode takes neither operands nor the input field's option.
-    return std::string("no ") + what + " given: no line on stdin to take field " +
-           std::to_string(request.lineFields.input) + " from";
+    const char* pattern = station    ? _("no station pressure given: no line on stdin to take field %s from")
+                          : altitude ? _("no altitude given: no line on stdin to take field %s from")
+                                     : _("no pressure given: no line on stdin to take field %s from");
+    return Filled(pattern, {std::to_string(request.lineFields.input)});
   }
-  const char* option = altitude ? "--altitude" : "--pressure";
-  return std::string("no ") + what + " given: no TEXT operand, no " + option + "=TEXT and no line on stdin";
+  return station    ? _("no station pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin")
+         : altitude ? _("no altitude given: no TEXT operand, no --altitude=TEXT and no line on stdin")
+                    : _("no pressure given: no TEXT operand, no --pressure=TEXT and no line on stdin");
 }
 
 // A dew point above the temperature, both given as options: a usage error,
@@ -161,8 +164,9 @@ std::string DewPointAboveTemperature(const Request& request, const DecimalSepara
   const Outcome<long double> temperature =
       ReadField(units.FieldText(Quantity::Temperature, request.temperature, separator), separator);
   if (!dewPoint || !temperature || !(*dewPoint > *temperature)) return "";
-  return "the dew point '" + request.dewPoint + "' is above the temperature '" + request.temperature +
-         "': air holds no more water than its temperature allows";
+  return Filled(_("the dew point '%1$s' is above the temperature '%2$s': air holds no more water than its "
+                  "temperature allows"),
+                {request.dewPoint, request.temperature});
 }
 
 // Why a delimiter would cut the data, or "" when it would not: a line end
@@ -170,12 +174,15 @@ std::string DewPointAboveTemperature(const Request& request, const DecimalSepara
 // characters of numbers would cut them in two.
 std::string DelimiterFault(const std::string& delimiter, const DecimalSeparator& separator) {
   if (delimiter.empty()) return "";
-  const std::string named = "the delimiter '" + delimiter + "' ";
-  if (delimiter == "\n" || delimiter == "\r") return named + "is a line end: fields are split within a line";
-  if (delimiter == "\"") return named + "is the quote that quoted fields start with";
-  if (delimiter == separator.View()) return named + "is the locale's decimal separator: it would cut numbers in two";
+  if (delimiter == "\n" || delimiter == "\r") {
+    return Filled(_("the delimiter '%s' is a line end: fields are split within a line"), {delimiter});
+  }
+  if (delimiter == "\"") return Filled(_("the delimiter '%s' is the quote that quoted fields start with"), {delimiter});
+  if (delimiter == separator.View()) {
+    return Filled(_("the delimiter '%s' is the locale's decimal separator: it would cut numbers in two"), {delimiter});
+  }
   if (delimiter.size() == 1 && std::string_view("0123456789+-.eE").find(delimiter[0]) != std::string_view::npos) {
-    return named + "can be part of a number: it would cut numbers in two";
+    return Filled(_("the delimiter '%s' can be part of a number: it would cut numbers in two"), {delimiter});
   }
   return "";
 }
@@ -184,7 +191,8 @@ int UsageError(std::FILE* err, const std::string& message) {
   std::string line = "baroalt-cli: ";
   AppendEscaped(line, message);
   line += '\n';
-  line += kTryHelp;
+  line += _("Try 'baroalt-cli --help' for more information.");
+  line += '\n';
   std::fputs(line.c_str(), err);
   return 2;
 }
@@ -236,6 +244,9 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
   }
   bool computed = true;
   unsigned long long lineNumber = 0;
+  // The labels' words, looked up once rather than for every message.
+  const char* const lineWord = _("line");
+  const char* const operandWord = _("operand");
   if (!request.operands.empty()) {
     const bool labelled = request.operands.size() > 1;
     LineReader reader(in, output);
@@ -243,18 +254,18 @@ int RunChecked(const std::vector<std::string>& words, const DecimalSeparator& se
       if (!computed && request.invalid == Invalid::Abort) break;
       const std::string& text = request.operands[k];
       if (text == "-") {
-        computed &= ComputeLines(session, reader, request, lineNumber);
+        computed &= ComputeLines(session, reader, request, lineNumber, lineWord);
       } else {
-        computed &= session.Compute(&text, labelled ? Label{"operand", k + 1} : Label{}, true);
+        computed &= session.Compute(&text, labelled ? Label{operandWord, k + 1} : Label{}, true);
       }
     }
   } else if (request.lineFields.On()) {
     LineReader reader(in, output);
-    computed = ComputeFieldLines(session, reader, request, output, lineNumber);
+    computed = ComputeFieldLines(session, reader, request, output, lineNumber, lineWord);
   } else if (!request.inputGiven && !request.FromElevation()) {
     // Whatever stdin is: a terminal waits for lines, /dev/null has none.
     LineReader reader(in, output);
-    computed = ComputeLines(session, reader, request, lineNumber);
+    computed = ComputeLines(session, reader, request, lineNumber, lineWord);
   } else {
     computed = session.Compute(nullptr, Label{}, false);
   }
@@ -283,7 +294,7 @@ int Run(const std::vector<std::string>& args, const DecimalSeparator& separator,
   try {
     return RunChecked(args, separator, in, out, err);
   } catch (const StreamFailure& failure) {
-    std::fprintf(err, "baroalt-cli: %s: %s\n", failure.what, std::strerror(failure.error));
+    std::fprintf(err, "baroalt-cli: %s: %s\n", _(failure.what), std::strerror(failure.error));
     return 1;
   }
 }
@@ -294,7 +305,7 @@ int CloseOutput(int status, std::FILE* out, std::FILE* err) {
   const bool reported = std::ferror(out) != 0;
   errno = 0;
   if (std::fclose(out) != 0 && !reported && errno != EBADF) {
-    std::fprintf(err, "baroalt-cli: write error: %s\n", std::strerror(errno));
+    std::fprintf(err, "baroalt-cli: %s: %s\n", _("write error"), std::strerror(errno));
     return 1;
   }
   return status;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "error_label.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -13,7 +14,7 @@ void Complain(Output& output, Label label, std::string_view text) {
   }
   // Without printf, whose parsing of its format costs as much as the rest of a bad line.
   char prefix[48];
-  const std::size_t kind = std::strlen(label.kind);
+  const std::size_t kind = std::min(std::strlen(label.kind), sizeof prefix - 24);
   std::memcpy(prefix, label.kind, kind);
   prefix[kind] = ' ';
   char* end = std::to_chars(prefix + kind + 1, prefix + sizeof prefix - 2, label.number).ptr;

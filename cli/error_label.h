@@ -7,8 +7,9 @@
 
 namespace baroalt::cli {
 
-// What goes before a computation's messages: "line N: ", "operand N: ", or
-// nothing. Made into text only when there is a message, not for every line.
+// What goes before a computation's messages: "line N: ", "operand N: " (the
+// kind in the user's language), or nothing. Made into text only when there
+// is a message, not for every line.
 struct Label {
   const char* kind = nullptr;
   unsigned long long number = 0;

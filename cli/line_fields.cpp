@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "line_fields.h"
 
+#include "messages.h"
+
 namespace baroalt::cli {
 
 QuoteFault SplitFields(std::string_view line, std::string_view delimiter, std::size_t most,
@@ -60,8 +62,9 @@ void FieldText(std::string_view field, bool quoted, std::string& text) {
 }
 
 std::string QuoteMessage(const QuoteFault& fault) {
-  return "field " + std::to_string(fault.field) +
-         (fault.unclosed ? ": its quote does not close on the line" : ": text after its closing quote");
+  return Filled(fault.unclosed ? _("field %s: its quote does not close on the line")
+                               : _("field %s: text after its closing quote"),
+                {std::to_string(fault.field)});
 }
 
 std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
@@ -75,28 +78,28 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
     if (number != 0) order.push_back({number, holds});
   };
   if (request.command == Command::Pressure) {
-    add(lines.temperature, "temperature");
-    add(lines.input, "altitude");
+    add(lines.temperature, N_("temperature"));
+    add(lines.input, N_("altitude"));
   } else if (request.command == Command::SeaLevel) {
-    add(lines.input, "station pressure");
-    add(lines.temperature, "temperature");
-    add(lines.altitude, "station altitude");
+    add(lines.input, N_("station pressure"));
+    add(lines.temperature, N_("temperature"));
+    add(lines.altitude, N_("station altitude"));
   } else if (request.command == Command::PressureAltitude || request.command == Command::DensityAltitude) {
     // The station pressure, or the elevation and the setting that give it;
     // then the air's temperature and dew point.
     if (request.FromElevation()) {
-      add(lines.elevation, "elevation");
-      add(lines.altimeter, "altimeter setting");
+      add(lines.elevation, N_("elevation"));
+      add(lines.altimeter, N_("altimeter setting"));
     } else {
-      add(lines.input, "station pressure");
+      add(lines.input, N_("station pressure"));
     }
-    add(lines.temperature, "temperature");
-    add(lines.dewPoint, "dew point");
+    add(lines.temperature, N_("temperature"));
+    add(lines.dewPoint, N_("dew point"));
   } else {
-    add(lines.input, "pressure");
-    add(lines.temperature, "temperature");
+    add(lines.input, N_("pressure"));
+    add(lines.temperature, N_("temperature"));
   }
-  add(lines.seaLevelPressure, "sea-level pressure");
+  add(lines.seaLevelPressure, N_("sea-level pressure"));
   return order;
 }
 

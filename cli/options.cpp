@@ -8,6 +8,7 @@
 
 #include "baroalt/core/utf8.h"
 #include "line_fields.h"
+#include "messages.h"
 
 namespace baroalt::cli {
 
@@ -57,7 +58,7 @@ void FieldMode(Request& request) {
 std::string FieldNumber(Request& request, const std::string& text, std::size_t& field) {
   FieldMode(request);
   field = Count(text);
-  return field == 0 ? "a field number: 1, 2, ..." : "";
+  return field == 0 ? N_("a field number: 1, 2, ...") : "";
 }
 
 // The altitude field's text, which is also sea-level's station altitude.
@@ -93,174 +94,168 @@ struct Option {
   // "="; "": none.
   std::string_view argument;
   unsigned commands;  // that take it; the others' help leaves it out
-  // The lines after the first go below it, the commands are named before it
-  // when not all take it, and {pressure}, {pressure units} and {results} are
-  // filled in.
-  std::string_view help;
+  // One paragraph, marked with N_, wrapped where it is shown; {pressure},
+  // {pressure units} and {results} are filled in.
+  const char* help;
   // Takes the option's text: why the text is refused, or "". None for the
   // options the parser answers itself.
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 29> kOptions = {
-    {
-        {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
-         TakeAltitude},
-        {"--altitude", "=TEXT", For(Command::SeaLevel), "the station's altitude, m (required)", TakeAltitude},
-        {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
-         "the pressure field (the station pressure), hPa, as one\noption (default \"{pressure}\")",
-         [](Request& request, const std::string& text) -> std::string {
-           request.pressure = text;
+constexpr std::array<Option, 29> kOptions = {{
+    {"--altitude", "=TEXT", For(Command::Pressure), N_("the altitude field, m, as one option (default \"0\")"),
+     TakeAltitude},
+    {"--altitude", "=TEXT", For(Command::SeaLevel), N_("the station's altitude, m (required)"), TakeAltitude},
+    {"--pressure", "=TEXT", For(Command::Altitude) | For(Command::SeaLevel) | kPilots,
+     N_("the pressure field (the station pressure), hPa, as one option (default \"{pressure}\")"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.pressure = text;
+       return "";
+     }},
+    {"--temperature", "=TEXT", kModels,
+     N_("the temperature at the altitude, degrees C (default \"15\", the box checked, as the window starts); "
+        "the box is checked"),
+     TakeTemperature},
+    {"--temperature", "=TEXT", For(Command::DensityAltitude), N_("the outside air temperature, degrees C (required)"),
+     TakeTemperature},
+    {"--no-temperature", "", kModels,
+     N_("temperature box unchecked: 15 degrees C at sea level instead (the field is still read, as in the "
+        "window); the later of the two options decides the box"),
+     Switch<&Request::temperatureGiven, false>},
+    {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
+     N_("sea-level pressure box checked, with this text (default: unchecked)"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.seaLevelPressure = text;
+       request.seaLevelPressureGiven = true;
+       request.lineFields.seaLevelPressure = 0;
+       return "";
+     }},
+    {"--atmosphere", "=MODEL", kModels,
+     N_("window (default): the window's model, a gradient of 0.0065 K/m with a gas constant of 287.04, not the "
+        "standard's 287.05287: with --no-temperature it stays within a fraction of a hectopascal of the standard "
+        "atmosphere below about 11 km and departs from it above; with the default temperature (15 degrees C at "
+        "the altitude typed) it is the standard only near sea level (pressure 10000: 347.8 where the standard "
+        "has 264.4); standard: the ICAO standard atmosphere from -5000 to 80000 m (geopotential), where a given "
+        "sea-level pressure is an altimeter's setting (QNH) of 850 to 1100 hPa, which sea-level gives; no "
+        "temperature option goes with it"),
+     [](Request& request, const std::string& text) -> std::string {
+       if (text != "window" && text != "standard") return "window, standard";
+       request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
+       return "";
+     }},
+    {"--elevation", "=TEXT", kPilots,
+     N_("the field's elevation, m; with --altimeter instead of a station pressure: the pressure where the "
+        "altimeter shows it"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.elevation = text;
+       request.elevationGiven = true;
+       request.lineFields.elevation = 0;
+       return "";
+     }},
+    {"--altimeter", "=TEXT", kPilots,
+     N_("the altimeter's setting, hPa (850 to 1100 hPa in any unit); with --elevation"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.altimeter = text;
+       request.altimeterGiven = true;
+       request.lineFields.altimeter = 0;
+       return "";
+     }},
+    {"--dew-point", "=TEXT", For(Command::DensityAltitude), N_("the air's dew point, -45 to 60 degrees C: moist air"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.dewPoint = text;
+       request.dewPointGiven = true;
+       request.lineFields.dewPoint = 0;
+       return "";
+     }},
+    {"--altitude-unit", "=UNIT", kAll, N_("unit of every altitude typed and shown: m (default) or ft"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
+    {"--pressure-unit", "=UNIT", kAll, N_("unit of every pressure typed and shown (default hPa): {pressure units}"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
+    {"--temperature-unit", "=UNIT", kAirTemperature, N_("unit of the temperatures typed: C (default), F or K"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
+    {"--raw", "", kAll,
+     N_("the unrounded result, shortest text that reads back as the same double, always with \".\" (read it "
+        "back with LC_NUMERIC=C or LC_ALL=C)"),
+     Switch<&Request::raw>},
+    {"--batch", "", kAll, N_("one input text per stdin line, one result per stdout line (empty where it fails)"),
+     Switch<&Request::batch>},
+    {"--invalid", "=MODE", kAll,
+     N_("what an input that fails does (a line, an operand): fail (default: its message, status 1 at the end), "
+        "warn (its message, status 0), ignore (no message, status 0), abort (its message, then nothing more is "
+        "read, status 1)"),
+     [](Request& request, const std::string& text) -> std::string {
+       constexpr std::pair<std::string_view, Invalid> kModes[] = {
+           {"fail", Invalid::Fail}, {"warn", Invalid::Warn}, {"ignore", Invalid::Ignore}, {"abort", Invalid::Abort}};
+       for (const auto& [name, mode] : kModes) {
+         if (text == name) {
+           request.invalid = mode;
            return "";
-         }},
-        {"--temperature", "=TEXT", kModels,
-         "the temperature at the altitude, degrees C (default \"15\", the box\n"
-         "checked, as the window starts); the box is checked",
-         TakeTemperature},
-        {"--temperature", "=TEXT", For(Command::DensityAltitude), "the outside air temperature, degrees C (required)",
-         TakeTemperature},
-        {"--no-temperature", "", kModels,
-         "temperature box unchecked: 15 degrees C at sea level instead (the\n"
-         "field is still read, as in the window); the later of the two options\n"
-         "decides the box",
-         Switch<&Request::temperatureGiven, false>},
-        {"--sea-level-pressure", "=TEXT", For(Command::Pressure) | For(Command::Altitude),
-         "sea-level pressure box checked, with this\ntext (default: unchecked)",
-         [](Request& request, const std::string& text) -> std::string {
-           request.seaLevelPressure = text;
-           request.seaLevelPressureGiven = true;
-           request.lineFields.seaLevelPressure = 0;
-           return "";
-         }},
-        {"--atmosphere", "=MODEL", kModels,
-         "window (default): the window's model; standard: the ICAO standard\n"
-         "atmosphere from -5000 to 80000 m (geopotential), where a given\n"
-         "sea-level pressure is an altimeter's setting (QNH) of 850 to\n"
-         "1100 hPa, which sea-level gives; no temperature option goes with it",
-         [](Request& request, const std::string& text) -> std::string {
-           if (text != "window" && text != "standard") return "window, standard";
-           request.atmosphere = text == "window" ? Atmosphere::Window : Atmosphere::Standard;
-           return "";
-         }},
-        {"--elevation", "=TEXT", kPilots,
-         "the field's elevation, m; with --altimeter instead of a\n"
-         "station pressure: the pressure where the altimeter shows it",
-         [](Request& request, const std::string& text) -> std::string {
-           request.elevation = text;
-           request.elevationGiven = true;
-           request.lineFields.elevation = 0;
-           return "";
-         }},
-        {"--altimeter", "=TEXT", kPilots,
-         "the altimeter's setting, hPa (850 to 1100 hPa in\nany unit); with --elevation",
-         [](Request& request, const std::string& text) -> std::string {
-           request.altimeter = text;
-           request.altimeterGiven = true;
-           request.lineFields.altimeter = 0;
-           return "";
-         }},
-        {"--dew-point", "=TEXT", For(Command::DensityAltitude), "the air's dew point, -45 to 60 degrees C: moist air",
-         [](Request& request, const std::string& text) -> std::string {
-           request.dewPoint = text;
-           request.dewPointGiven = true;
-           request.lineFields.dewPoint = 0;
-           return "";
-         }},
-        {"--altitude-unit", "=UNIT", kAll, "unit of every altitude typed and shown: m (default) or ft",
-         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
-        {"--pressure-unit", "=UNIT", kAll, "unit of every pressure typed and shown (default hPa):\n{pressure units}",
-         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
-        {"--temperature-unit", "=UNIT", kAirTemperature, "unit of the temperatures typed: C (default), F or K",
-         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
-        {"--raw", "", kAll,
-         "the unrounded result, shortest text that reads back as the same\n"
-         "double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)",
-         Switch<&Request::raw>},
-        {"--batch", "", kAll, "one input text per stdin line, one result per stdout line (empty\nwhere it fails)",
-         Switch<&Request::batch>},
-        {"--invalid", "=MODE", kAll,
-         "what an input that fails does (a line, an operand): fail (default:\n"
-         "its message, status 1 at the end), warn (its message, status 0),\n"
-         "ignore (no message, status 0), abort (its message, then nothing more\n"
-         "is read, status 1)",
-         [](Request& request, const std::string& text) -> std::string {
-           constexpr std::pair<std::string_view, Invalid> kModes[] = {{"fail", Invalid::Fail},
-                                                                      {"warn", Invalid::Warn},
-                                                                      {"ignore", Invalid::Ignore},
-                                                                      {"abort", Invalid::Abort}};
-           for (const auto& [name, mode] : kModes) {
-             if (text == name) {
-               request.invalid = mode;
-               return "";
-             }
-           }
-           return "fail, warn, ignore, abort";
-         }},
-        {"--explain", "", kAll, "after each result, every value the computation stored, indented,\nthen the shown text",
-         Switch<&Request::explain>},
-        {"--field", "=N", kAll,
-         "field mode: the input text is field N of each stdin line (default 1);\n"
-         "each line is printed as it is, then the delimiter and the result,\n"
-         "then the line's own end; a bad line gets an empty result",
-         [](Request& request, const std::string& text) {
-           request.lineFields.inputNamed = true;
-           return FieldNumber(request, text, request.lineFields.input);
-         }},
-        {"--delimiter", "=X", kAll,
-         "fields are split at the character X outside double quotes (quoted\n"
-         "as in CSV), which also goes before the result (default: at runs of\n"
-         "spaces and tabs, a tab before the result); not a line end, a quote\n"
-         "or a character of numbers (a digit, + - . e E, the decimal separator)",
-         [](Request& request, const std::string& text) -> std::string {
-           FieldMode(request);
-           if (text.empty() || Utf8Length(text) != text.size()) return "one character";
-           request.lineFields.delimiter = text;
-           return "";
-         }},
-        {"--header", "[=N]", kAll,
-         "the first N lines (default 1) get the result's name and unit\n({results}) instead; N only as --header=N",
-         [](Request& request, const std::string& text) -> std::string {
-           FieldMode(request);
-           request.lineFields.header = text.empty() ? 1 : Count(text);
-           return request.lineFields.header == 0 ? "a number of lines: 1, 2, ..." : "";
-         }},
-        {"--temperature-field", "=N", kAirTemperature, "the temperature is field N of each line, read as --temperature",
-         [](Request& request, const std::string& text) {
-           // As --temperature, line by line.
-           request.temperatureTyped = true;
-           request.temperatureGiven = true;
-           return FieldNumber(request, text, request.lineFields.temperature);
-         }},
-        {"--altitude-field", "=N", For(Command::SeaLevel), "the station's altitude is field N, read as --altitude",
-         [](Request& request, const std::string& text) {
-           return FieldNumber(request, text, request.lineFields.altitude);
-         }},
-        {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
-         "the sea-level pressure is field N, read as\n--sea-level-pressure",
-         [](Request& request, const std::string& text) {
-           request.seaLevelPressureGiven = true;
-           return FieldNumber(request, text, request.lineFields.seaLevelPressure);
-         }},
-        {"--elevation-field", "=N", kPilots,
-         "the elevation is field N, read as --elevation (with the\nsetting given, --field is not used)",
-         [](Request& request, const std::string& text) {
-           request.elevationGiven = true;
-           return FieldNumber(request, text, request.lineFields.elevation);
-         }},
-        {"--altimeter-field", "=N", kPilots, "the altimeter's setting is field N, read as --altimeter",
-         [](Request& request, const std::string& text) {
-           request.altimeterGiven = true;
-           return FieldNumber(request, text, request.lineFields.altimeter);
-         }},
-        {"--dew-point-field", "=N", For(Command::DensityAltitude),
-         "the dew point is field N, read as --dew-point;\nan empty field is dry air",
-         [](Request& request, const std::string& text) {
-           request.dewPointGiven = true;
-           return FieldNumber(request, text, request.lineFields.dewPoint);
-         }},
-        {"--help", "", kAll, "this help", nullptr},
-        {"--version", "", kAll, "the version", nullptr},
-    }};
+         }
+       }
+       return "fail, warn, ignore, abort";
+     }},
+    {"--explain", "", kAll, N_("after each result, every value the computation stored, indented, then the shown text"),
+     Switch<&Request::explain>},
+    {"--field", "=N", kAll,
+     N_("field mode: the input text is field N of each stdin line (default 1); each line is printed as it is, "
+        "then the delimiter and the result, then the line's own end; a bad line gets an empty result"),
+     [](Request& request, const std::string& text) {
+       request.lineFields.inputNamed = true;
+       return FieldNumber(request, text, request.lineFields.input);
+     }},
+    {"--delimiter", "=X", kAll,
+     N_("fields are split at the character X outside double quotes (quoted as in CSV), which also goes before "
+        "the result (default: at runs of spaces and tabs, a tab before the result); not a line end, a quote or a "
+        "character of numbers (a digit, + - . e E, the decimal separator)"),
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       if (text.empty() || Utf8Length(text) != text.size()) return N_("one character");
+       request.lineFields.delimiter = text;
+       return "";
+     }},
+    {"--header", "[=N]", kAll,
+     N_("the first N lines (default 1) get the result's name and unit ({results}) instead; N only as "
+        "--header=N"),
+     [](Request& request, const std::string& text) -> std::string {
+       FieldMode(request);
+       request.lineFields.header = text.empty() ? 1 : Count(text);
+       return request.lineFields.header == 0 ? N_("a number of lines: 1, 2, ...") : "";
+     }},
+    {"--temperature-field", "=N", kAirTemperature, N_("the temperature is field N of each line, read as --temperature"),
+     [](Request& request, const std::string& text) {
+       // As --temperature, line by line.
+       request.temperatureTyped = true;
+       request.temperatureGiven = true;
+       return FieldNumber(request, text, request.lineFields.temperature);
+     }},
+    {"--altitude-field", "=N", For(Command::SeaLevel), N_("the station's altitude is field N, read as --altitude"),
+     [](Request& request, const std::string& text) { return FieldNumber(request, text, request.lineFields.altitude); }},
+    {"--sea-level-pressure-field", "=N", For(Command::Pressure) | For(Command::Altitude),
+     N_("the sea-level pressure is field N, read as --sea-level-pressure"),
+     [](Request& request, const std::string& text) {
+       request.seaLevelPressureGiven = true;
+       return FieldNumber(request, text, request.lineFields.seaLevelPressure);
+     }},
+    {"--elevation-field", "=N", kPilots,
+     N_("the elevation is field N, read as --elevation (with the setting given, --field is not used)"),
+     [](Request& request, const std::string& text) {
+       request.elevationGiven = true;
+       return FieldNumber(request, text, request.lineFields.elevation);
+     }},
+    {"--altimeter-field", "=N", kPilots, N_("the altimeter's setting is field N, read as --altimeter"),
+     [](Request& request, const std::string& text) {
+       request.altimeterGiven = true;
+       return FieldNumber(request, text, request.lineFields.altimeter);
+     }},
+    {"--dew-point-field", "=N", For(Command::DensityAltitude),
+     N_("the dew point is field N, read as --dew-point; an empty field is dry air"),
+     [](Request& request, const std::string& text) {
+       request.dewPointGiven = true;
+       return FieldNumber(request, text, request.lineFields.dewPoint);
+     }},
+    {"--help", "", kAll, N_("this help; after a command, that command's"), nullptr},
+    {"--version", "", kAll, N_("the version"), nullptr},
+}};
 
 // The one short option, --help's.
 constexpr std::string_view kHelpLetter = "-h";
@@ -313,7 +308,7 @@ std::string InputOption(Command command) {
 }
 
 // Where --help starts an option's help, and its further lines.
-constexpr std::size_t kHelpColumn = 30;
+constexpr std::size_t kHelpColumn = 26;
 
 // Replaces every `from` in `text` with `to`.
 void Fill(std::string& text, std::string_view from, std::string_view to) {
@@ -329,14 +324,14 @@ Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
 Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   std::size_t i = 1;
   if (i == words.size()) {
-    return Error("missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude");
+    return Error(_("missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude"));
   }
   const std::string& first = words[i];
   if (first == "--help" || first == kHelpLetter) return {Asked::Help, "", ""};
   if (first == "--version") return {Asked::Version, "", ""};
-  if (IsOptionWord(first)) return Error("unrecognized option '" + first + "'");
+  if (IsOptionWord(first)) return Error(Filled(_("unrecognized option '%s'"), {first}));
   const NamedCommand* command = Named(first);
-  if (command == nullptr) return Error("unknown command '" + first + "'");
+  if (command == nullptr) return Error(Filled(_("unknown command '%s'"), {first}));
   request.command = command->command;
 
   bool optionsEnded = false;
@@ -364,17 +359,19 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     const Option* option = Find(name, request.command);
     if (option == nullptr) {
       if (const unsigned commands = CommandsTaking(name); commands != 0) {
-        return Error("'" + word + "' is an option of " + NamesOf(commands, " and ") + ", not of " +
-                     std::string(command->name));
+        // TRANSLATORS: between the last two commands of a list.
+        const char* const last = _(" and ");
+        return Error(
+            Filled(_("'%1$s' is an option of %2$s, not of %3$s"), {word, NamesOf(commands, last), command->name}));
       }
-      return Error("unrecognized option '" + word + "'");
+      return Error(Filled(_("unrecognized option '%s'"), {word}));
     }
     const bool takesText = option->argument.starts_with('=');
     if (option->argument.empty() && equals != std::string::npos) {
-      return Error("option '" + std::string(name) + "' doesn't allow an argument");
+      return Error(Filled(_("option '%s' doesn't allow an argument"), {name}));
     }
     if (takesText && equals == std::string::npos && i + 1 == words.size()) {
-      return Error("option '" + word + "' requires an argument");
+      return Error(Filled(_("option '%s' requires an argument"), {word}));
     }
     if (option->take == nullptr) {
       help |= name == "--help";
@@ -388,7 +385,7 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
       value = words[++i];
     }
     if (const std::string reason = option->take(request, value); !reason.empty()) {
-      return Error("invalid argument '" + value + "' for '" + std::string(name) + "' (" + reason + ")");
+      return Error(Filled(_("invalid argument '%1$s' for '%2$s' (%3$s)"), {value, name, _(reason.c_str())}));
     }
     if (name == InputOption(request.command)) request.inputGiven = true;
     altitudeGiven |= name == "--altitude" || name == "--altitude-field";
@@ -400,138 +397,179 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   if (version) return {Asked::Version, "", ""};
 
   if (request.command == Command::SeaLevel && !altitudeGiven) {
-    return Error("missing option '--altitude' (the station's altitude)");
+    return Error(_("missing option '--altitude' (the station's altitude)"));
   }
   if (request.atmosphere == Atmosphere::Standard && !request.temperatureOption.empty()) {
-    return Error("'" + request.temperatureOption +
-                 "' cannot be used with --atmosphere=standard: the standard atmosphere has its own temperature "
-                 "at every altitude");
+    return Error(Filled(_("'%s' cannot be used with --atmosphere=standard: the standard atmosphere has its own "
+                          "temperature at every altitude"),
+                        {request.temperatureOption}));
   }
   if (request.elevationGiven != request.altimeterGiven) {
-    return Error(
-        std::string(request.elevationGiven ? "--elevation without --altimeter" : "--altimeter without --elevation") +
-        ": the two together give the station pressure");
+    return Error(request.elevationGiven
+                     ? _("--elevation without --altimeter: the two together give the station pressure")
+                     : _("--altimeter without --elevation: the two together give the station pressure"));
   }
   if (request.FromElevation() &&
       (!request.operands.empty() || request.inputGiven || request.batch || request.lineFields.inputNamed)) {
     return Error(
-        "--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)");
+        _("--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)"));
   }
   if (request.command == Command::DensityAltitude && !request.temperatureTyped) {
-    return Error("missing option '--temperature' (the outside air temperature)");
+    return Error(_("missing option '--temperature' (the outside air temperature)"));
   }
   const std::string inputName = InputOption(request.command);
-  if (!request.operands.empty() && request.batch) return Error("--batch cannot be used with TEXT operands");
-  if (!request.operands.empty() && request.inputGiven) return Error(inputName + " cannot be used with TEXT operands");
-  if (request.batch && request.inputGiven) return Error("--batch cannot be used with " + inputName);
+  if (!request.operands.empty() && request.batch) return Error(_("--batch cannot be used with TEXT operands"));
+  if (!request.operands.empty() && request.inputGiven) {
+    return Error(Filled(_("%s cannot be used with TEXT operands"), {inputName}));
+  }
+  if (request.batch && request.inputGiven) return Error(Filled(_("--batch cannot be used with %s"), {inputName}));
   if (request.lineFields.On()) {
     // The texts come from the fields of stdin's lines only.
     if (!headerWord.empty()) {
-      return Error("'--header " + headerWord + "': --header takes its number as --header=" + headerWord +
-                   "; field mode takes no TEXT operands");
+      return Error(Filled(_("'--header %1$s': --header takes its number as --header=%1$s; field mode takes no TEXT "
+                            "operands"),
+                          {headerWord}));
     }
-    if (!request.operands.empty()) return Error("field mode (--field) cannot be used with TEXT operands");
-    if (request.inputGiven) return Error("field mode (--field) cannot be used with " + inputName);
-    if (request.explain) return Error("field mode (--field) cannot be used with --explain");
+    if (!request.operands.empty()) return Error(_("field mode (--field) cannot be used with TEXT operands"));
+    if (request.inputGiven) return Error(Filled(_("field mode (--field) cannot be used with %s"), {inputName}));
+    if (request.explain) return Error(_("field mode (--field) cannot be used with --explain"));
   }
   return {};
 }
 
-std::string HelpText(const std::string& command, const Request& defaults) {
-  std::string names;  // of the results in a header
-  for (const NamedCommand& known : kCommands) {
-    if (!command.empty() && known.name != command) continue;
-    if (!names.empty()) names += ", ";
-    names += ResultName(known.command, defaults.units);
-  }
+namespace {
+
+// The widest a help line may be, in terminal columns.
+constexpr std::size_t kHelpWidth = 79;
+
+struct CommandHelp {
+  std::string_view name;
+  const char* summary;  // marked with N_
+  // After "baroalt-cli NAME": each way to call it.
+  std::array<std::string_view, 2> usages;
+  std::string_view examples;  // commands, one a line
+};
+
+constexpr std::array<CommandHelp, 5> kCommandHelp = {{
+    {"pressure",
+     N_("altitude -> pressure (hPa, one decimal)"),
+     {"[TEXT...] [OPTION...]", ""},
+     "baroalt-cli pressure 1000 3000\n"
+     "baroalt-cli pressure 20000 --atmosphere=standard\n"},
+    {"altitude",
+     N_("pressure -> altitude (whole metres)"),
+     {"[TEXT...] [OPTION...]", ""},
+     "baroalt-cli altitude 850\n"
+     "printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"},
+    {"sea-level",
+     N_("station pressure -> sea-level pressure (hPa)"),
+     {"[TEXT...] --altitude=TEXT [OPTION...]", ""},
+     "baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
+     "baroalt-cli sea-level --altitude=520 --field=2 --delimiter=, <log.csv\n"},
+    {"pressure-altitude",
+     N_("station pressure -> pressure altitude (m)"),
+     {"[TEXT...] [OPTION...]", "--elevation=TEXT --altimeter=TEXT [OPTION...]"},
+     "baroalt-cli pressure-altitude 843.1\n"
+     "baroalt-cli pressure-altitude --elevation=5000 --altimeter=30.12 \\\n"
+     "    --altitude-unit=ft --pressure-unit=inHg\n"},
+    {"density-altitude",
+     N_("station pressure and air -> density altitude (m)"),
+     {"[TEXT...] --temperature=TEXT [OPTION...]", "--elevation=TEXT --altimeter=TEXT --temperature=TEXT [OPTION...]"},
+     "baroalt-cli density-altitude --elevation=5000 --altimeter=30.12 \\\n"
+     "    --temperature=30 --dew-point=20 --altitude-unit=ft --pressure-unit=inHg\n"},
+}};
+
+// The option lines of every option `commands` take all of (only those every
+// command takes, for the whole help).
+std::string OptionLines(unsigned commands, bool all, const Request& defaults, const std::string& results) {
   std::string text;
-  const bool all = command.empty();
-  const auto shows = [&](std::string_view name) { return all || command == name; };
-  if (shows("pressure")) {
-    text += "Usage: baroalt-cli pressure [TEXT...] [options]   altitude -> pressure (hPa, one decimal)\n";
-  }
-  if (shows("altitude")) {
-    text += "Usage: baroalt-cli altitude [TEXT...] [options]   pressure -> altitude (whole metres)\n";
-  }
-  if (shows("sea-level")) {
-    text +=
-        "Usage: baroalt-cli sea-level [TEXT...] --altitude=TEXT [options]\n"
-        "                                                  station pressure -> sea-level pressure (hPa)\n";
-  }
-  if (shows("pressure-altitude")) {
-    text +=
-        "Usage: baroalt-cli pressure-altitude [TEXT...] [options]\n"
-        "       baroalt-cli pressure-altitude --elevation=TEXT --altimeter=TEXT [options]\n"
-        "                                                  station pressure -> pressure altitude (m)\n";
-  }
-  if (shows("density-altitude")) {
-    text +=
-        "Usage: baroalt-cli density-altitude [TEXT...] --temperature=TEXT [options]\n"
-        "       baroalt-cli density-altitude --elevation=TEXT --altimeter=TEXT --temperature=TEXT [options]\n"
-        "                                                  station pressure and air -> density altitude (m)\n";
-  }
-  if (all) text += "       baroalt-cli --version | --help | -h\n";
-  text +=
-      "Converts between altitude above sea level and barometric pressure, as the baroalt window does;\n"
-      "with --atmosphere=standard, and in pressure-altitude and density-altitude, in the ICAO standard\n"
-      "atmosphere, which the window does not offer.\n"
-      "The window's model is a constant gradient of 0.0065 K/m with a gas constant of 287.04, not the\n"
-      "standard's 287.05287: with --no-temperature it stays within a fraction of a hectopascal of the\n"
-      "standard atmosphere below about 11 km and departs from it above; with the default temperature\n"
-      "(15 degrees C at the altitude typed) it is the standard only near sea level (pressure 10000:\n"
-      "347.8 where the standard has 264.4). --atmosphere=standard is the standard to 80 km.\n"
-      "\n"
-      "  TEXT                        input texts (the altitude for pressure, the pressure for\n"
-      "                              altitude, the station pressure for the others), one result\n"
-      "                              line each; \"-\" reads stdin's lines there\n";
   for (const Option& option : kOptions) {
-    if (!all && (option.commands & For(Named(command)->command)) == 0) continue;
+    if (all ? option.commands != kAll : (option.commands & commands) == 0) continue;
     std::string label = "  ";
     if (option.name == "--help") label += std::string(kHelpLetter) + ", ";
     label += std::string(option.name) + std::string(option.argument);
-    label.resize(std::max(label.size() + 2, kHelpColumn), ' ');
-    // One command's help is all its own; the whole help names who takes what.
-    std::string help = !all || option.commands == kAll ? "" : "(" + NamesOf(option.commands, ", ") + ") ";
-    help += option.help;
+    std::string help = _(option.help);
     Fill(help, "{pressure}", defaults.pressure);
     Fill(help, "{pressure units}", Units::Names(Quantity::Pressure));
-    Fill(help, "{results}", names);
-    Fill(help, "\n", "\n" + std::string(kHelpColumn, ' '));
-    text += label + help + "\n";
+    Fill(help, "{results}", results);
+    label += ' ';  // at least two spaces before the text, or it goes below
+    text += Wrapped(label, help, kHelpColumn, kHelpWidth);
   }
-  text +=
-      "\n"
-      "Each option is a field's text exactly as typed in the window; the result is printed as the\n"
-      "output field shows it, but in the standard atmosphere, which the window does not compute.\n"
-      "The input texts (TEXT operands, or else stdin's lines, whatever stdin is) fill the\n"
-      "altitude field for 'pressure' and the pressure field for\n"
-      "'altitude', and are the station pressure for 'sea-level' (which needs the station's\n"
-      "--altitude), 'pressure-altitude' and 'density-altitude'.\n"
-      "Without any input text nothing is computed: a message says what is missing, status 1.\n"
-      "An input line or operand always gives a line, empty when it fails; --altitude or --pressure\n"
-      "as the input gives one only when it computes. Options every line reads are read once first:\n"
-      "one that cannot be read is reported once, before any line, with status 1.\n"
-      "Defaults are the window's as it starts: 1013.25 hPa at sea level and the temperature box\n"
-      "checked with 15 degrees C at the altitude typed; --no-temperature takes 15 degrees C at sea level.\n"
-      "\"--opt TEXT\" is \"--opt=TEXT\"; a repeated option's last value counts (of --temperature and\n"
-      "--no-temperature, the later decides the box). Numbers use the\n"
-      "locale's decimal separator: set LC_ALL=C for \".\" whatever the user's locale.\n"
-      "The unit options set the unit of every text typed and every result (the start-up texts\n"
-      "stay in m, hPa and degrees C); results show 2 decimals in kPa and inHg, 3 in psi, 4 in\n"
-      "atm, 1 in hPa, mbar and mmHg, none in Pa, m and ft; in the standard atmosphere a pressure\n"
-      "keeps at least 4 significant digits (54.75, 0.008863).\n"
-      "Errors are the window's Japanese messages on stderr (see baroalt-cli(1)).\n"
-      "Examples: baroalt-cli pressure 1000 3000\n"
-      "          printf '900\\n700\\n' | baroalt-cli altitude --no-temperature\n"
-      "          baroalt-cli sea-level 954.2 --altitude=520 --temperature=11.5\n"
-      "          baroalt-cli pressure 5000 --altitude-unit=ft --pressure-unit=inHg --no-temperature\n"
-      "          baroalt-cli pressure 20000 --atmosphere=standard\n"
-      "          baroalt-cli pressure-altitude --elevation=5000 --altimeter=30.12 --altitude-unit=ft "
-      "--pressure-unit=inHg\n"
-      "          baroalt-cli density-altitude --elevation=5000 --altimeter=30.12 --temperature=30 --dew-point=20 \\\n"
-      "              --altitude-unit=ft --pressure-unit=inHg\n"
-      "          baroalt-cli sea-level --altitude=520 --field=2 --temperature-field=3 --delimiter=, --header "
-      "<log.csv\n";
+  return text;
+}
+
+// "Usage: " and each way to call, wrapped under the first.
+std::string UsageLines(const CommandHelp& command) {
+  const std::string usage = _("Usage:");
+  const std::string more = _("or:");
+  const std::size_t indent = std::max(DisplayWidth(usage), DisplayWidth(more)) + 1;
+  std::string text;
+  for (const std::string_view way : command.usages) {
+    if (way.empty()) continue;
+    const std::string& label = text.empty() ? usage : more;
+    const std::string padded = std::string(indent - 1 - DisplayWidth(label), ' ') + label;
+    text += Wrapped(padded, "baroalt-cli " + std::string(command.name) + " " + std::string(way), indent, kHelpWidth);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string HelpText(const std::string& command, const Request& defaults) {
+  std::string text;
+  if (command.empty()) {
+    text +=
+        Wrapped(_("Usage:"), "baroalt-cli COMMAND [TEXT...] [OPTION...]", DisplayWidth(_("Usage:")) + 1, kHelpWidth);
+    text += Wrapped("",
+                    _("Converts between altitude above sea level and barometric pressure, as the baroalt window "
+                      "does, or in the ICAO standard atmosphere."),
+                    0, kHelpWidth);
+    text += '\n';
+    text += _("Commands:");
+    text += '\n';
+    for (const CommandHelp& each : kCommandHelp) {
+      text += Wrapped("  " + std::string(each.name), _(each.summary), 21, kHelpWidth);
+    }
+    text += '\n';
+    text += _("Options every command takes:");
+    text += '\n';
+    std::string results;  // of every command, in a header
+    for (const NamedCommand& known : kCommands) {
+      if (!results.empty()) results += ", ";
+      results += ResultName(known.command, defaults.units);
+    }
+    text += OptionLines(kAll, true, defaults, results);
+    text += '\n';
+    text += Wrapped("", _("'baroalt-cli COMMAND --help' for a command's options."), 0, kHelpWidth);
+    text += Wrapped("",
+                    _("Numbers are read and shown with the locale's decimal separator (\".\" with LC_ALL=C); "
+                      "messages go to stderr in the locale's language. See baroalt-cli(1)."),
+                    0, kHelpWidth);
+    return text;
+  }
+  const NamedCommand* named = Named(command);
+  const CommandHelp& help = kCommandHelp[static_cast<std::size_t>(named - kCommands.data())];
+  text += UsageLines(help);
+  text += Wrapped("", _(help.summary), 0, kHelpWidth);
+  text += '\n';
+  const bool altitudeIn = FieldsOfCommand(named->command).input == Field::Altitude;
+  const bool stationIn = named->command != Command::Pressure && named->command != Command::Altitude;
+  const char* input = altitudeIn ? N_("the altitude") : stationIn ? N_("the station pressure") : N_("the pressure");
+  text += Wrapped("  TEXT ",
+                  Filled(_("input texts (%s), one result line each; \"-\" reads stdin's lines there; without any, "
+                           "stdin's lines"),
+                         {_(input)}),
+                  kHelpColumn, kHelpWidth);
+  text += OptionLines(For(named->command), false, defaults, ResultName(named->command, defaults.units));
+  text += '\n';
+  text += _("Examples:");
+  text += '\n';
+  std::string_view examples = help.examples;
+  for (std::size_t end; (end = examples.find('\n')) != std::string_view::npos; examples.remove_prefix(end + 1)) {
+    text += "  ";
+    text += examples.substr(0, end);
+    text += '\n';
+  }
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "baroalt/core/exceptions.h"
 #include "baroalt/core/fpu.h"
+#include "fault_words.h"
 #include "line_fields.h"
 #include "setting_words.h"
 
@@ -77,6 +78,7 @@ bool Session::Compute(const std::string* input, Label label, bool listed) {
   const std::optional<std::string_view> shown = Shown(command);
   if (!shown) {
     if (!request_.Standard()) units.Reword(fault_, input ? *input : request_.pressure, *typedAltitude_, separator_);
+    WordCoreFault(fault_);
     Say(WithFullStop(std::move(fault_.message)));
     if (listed) output_.Line(before_, "", end_);
   }
@@ -189,13 +191,12 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
       name = "--altitude";
     } else if (request_.Standard() && !(value >= kStandardLow && value <= kStandardHigh)) {
       // The standard atmosphere's range, in the words of its own messages.
-      fault =
-          Fault{FaultKind::StationAltitude,
-                TextMessage(FaultKind::StationAltitude, request_.altitude, request_.units.StandardWords(separator_)),
-                Field::Altitude};
+      fault = Fault{FaultKind::StationAltitude,
+                    Worded(FaultKind::StationAltitude, request_.altitude, {}, request_.units.StandardWords(separator_)),
+                    Field::Altitude};
       name = "--altitude";
     } else if (!request_.Standard() && !(value >= kSolverLow && value <= kSolverHigh)) {
-      fault = Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
+      fault = Fault{FaultKind::StationAltitude, Worded(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
                     Field::Altitude};
       name = "--altitude";
     }
@@ -211,6 +212,7 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
   }
   if (name == nullptr) return std::nullopt;
   if (!request_.Standard()) request_.units.Reword(*fault, request_.pressure, request_.altitude, separator_);
+  WordCoreFault(*fault);
   return std::pair{std::string(name), WithFullStop(std::move(fault->message))};
 }
 
@@ -283,7 +285,7 @@ std::optional<Fault> Session::OutOfRange(const std::string& setting) const {
   const Outcome<double> read = ReadValue(setting, separator_);
   // A setting of 0 or less is each computation's to report, as it always was.
   if (!read || !(*read > 0.0) || SettingInRange(*read)) return std::nullopt;
-  return Fault{FaultKind::SettingRange, SettingMessage(setting, {})};
+  return Fault{FaultKind::SettingRange, WordedSetting(setting, {})};
 }
 
 Outcome<double> Session::Standard() {
@@ -354,38 +356,38 @@ Fault Session::Reworded(Fault&& fault, double stationPressure) const {
   switch (fault.kind) {
     case FaultKind::AltitudeRange:
     case FaultKind::StationPressure:
-      fault.message = TextMessage(fault.kind, pressure, words);
+      fault.message = Worded(fault.kind, pressure, {}, words);
       break;
     case FaultKind::UnreachableAltitude:
-      fault.message = TextMessage(fault.kind, pilot ? *typedElevation_ : *typedInput_, words);
+      fault.message = Worded(fault.kind, pilot ? *typedElevation_ : *typedInput_, {}, words);
       break;
     case FaultKind::ShiftedAltitude:
-      fault.message = PairMessage(fault.kind, pilot ? *typedElevation_ : *typedInput_,
-                                  pilot ? *typedAltimeter_ : *typedSetting_, words);
+      fault.message =
+          Worded(fault.kind, pilot ? *typedElevation_ : *typedInput_, pilot ? *typedAltimeter_ : *typedSetting_, words);
       break;
     case FaultKind::SettingRange:
       RewordSetting(fault, pilot ? *typedAltimeter_ : *typedSetting_, units, separator_);
       break;
     case FaultKind::BelowAbsoluteZero:
-      fault.message = TextMessage(fault.kind, *typedTemperature_, words);
+      fault.message = Worded(fault.kind, *typedTemperature_, {}, words);
       break;
     case FaultKind::StationAltitude:
-      fault.message = TextMessage(fault.kind, *typedAltitude_, words);
+      fault.message = Worded(fault.kind, *typedAltitude_, {}, words);
       break;
     case FaultKind::AltimeterSetting:
-      fault.message = TextMessage(fault.kind, pilot ? *typedAltimeter_ : *typedSetting_, words);
+      fault.message = Worded(fault.kind, pilot ? *typedAltimeter_ : *typedSetting_, {}, words);
       break;
     case FaultKind::DewPointRange:
-      fault.message = TextMessage(fault.kind, *typedDewPoint_, words);
+      fault.message = Worded(fault.kind, *typedDewPoint_, {}, words);
       break;
     case FaultKind::DewPointAboveTemperature:
-      fault.message = PairMessage(fault.kind, *typedDewPoint_, *typedTemperature_, words);
+      fault.message = Worded(fault.kind, *typedDewPoint_, *typedTemperature_, words);
       break;
     case FaultKind::VapourPressure:
-      fault.message = PairMessage(fault.kind, *typedDewPoint_, pressure, words);
+      fault.message = Worded(fault.kind, *typedDewPoint_, pressure, words);
       break;
     case FaultKind::DensityAltitudeRange:
-      fault.message = PairMessage(fault.kind, pressure, *typedTemperature_, words);
+      fault.message = Worded(fault.kind, pressure, *typedTemperature_, words);
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "baroalt/core/standard_atmosphere.h"
+#include "fault_words.h"
 
 namespace baroalt::cli {
 
@@ -55,6 +56,8 @@ void RewordSetting(Fault& fault, std::string_view typed, const Units& units, con
   if (fault.kind == FaultKind::NotANumber) {
     if (words.reportGroup.empty()) return;
     words.unit = "";
+    // From here on a setting's fault, worded here: not the core's "not a number".
+    fault.kind = FaultKind::SettingRange;
   } else if (fault.kind == FaultKind::SettingRange) {
     words.unit = units.Name(Quantity::Pressure);
     const Outcome<long double> value = ReadField(std::string(typed), separator);
@@ -65,7 +68,7 @@ void RewordSetting(Fault& fault, std::string_view typed, const Units& units, con
   } else {
     return;
   }
-  fault.message = SettingMessage(typed, words);
+  fault.message = WordedSetting(typed, words);
 }
 
 long double HalfLastDigit(std::string_view typed, const DecimalSeparator& separator) {

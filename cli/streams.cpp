@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "streams.h"
 
+#include "messages.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,7 +111,7 @@ void Output::Flush() {
   if (!out_.empty()) {
     const bool written = std::fwrite(out_.data(), 1, out_.size(), out_file_) == out_.size();
     out_.clear();
-    if (!written || std::fflush(out_file_) != 0) throw StreamFailure{"write error", errno};
+    if (!written || std::fflush(out_file_) != 0) throw StreamFailure{N_("write error"), errno};
   }
 }
 
@@ -166,7 +168,7 @@ bool LineReader::Fill() {
       return true;
     }
     if (got == 0) break;
-    throw StreamFailure{"read error", fd_ < 0 ? EBADF : errno};
+    throw StreamFailure{N_("read error"), fd_ < 0 ? EBADF : errno};
   }
   ended_ = true;
   return false;

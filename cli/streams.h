@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxLine = std::size_t{1} << 20;
 
 // Standard output or input failed: the run ends at once with status 1.
 struct StreamFailure {
-  const char* what;
+  const char* what;  // marked with N_
   int error;
 };
 

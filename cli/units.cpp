@@ -6,6 +6,7 @@
 #include <span>
 
 #include "baroalt/core/standard_atmosphere.h"
+#include "fault_words.h"
 
 namespace baroalt::cli {
 
@@ -157,7 +158,6 @@ void Units::Reword(Fault& fault, const std::string& typedPressure, const std::st
                    const DecimalSeparator& separator) const {
   const Unit& altitude = Of(Quantity::Altitude);
   const Unit& pressure = Of(Quantity::Pressure);
-  if (&altitude == &kAltitudes[0] && &pressure == &kPressures[0]) return;
   if (fault.kind != FaultKind::AltitudeRange && fault.kind != FaultKind::StationPressure &&
       fault.kind != FaultKind::StationAltitude) {
     return;
@@ -171,7 +171,7 @@ void Units::Reword(Fault& fault, const std::string& typedPressure, const std::st
   words.low = ShownLimit(Quantity::Altitude, -10000.0, decimals, true, separator);
   words.high = ShownLimit(Quantity::Altitude, 10000.0, decimals, false, separator);
   fault.message =
-      TextMessage(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, words);
+      Worded(fault.kind, fault.kind == FaultKind::StationAltitude ? typedAltitude : typedPressure, {}, words);
 }
 
 }  // namespace baroalt::cli

@@ -211,7 +211,7 @@ Outcome<long double> ReadField(std::string_view text, const DecimalSeparator& se
   if (Scanned number; Scan(text, separator, number)) {
     if (const std::optional<long double> value = ValueOf(number)) return *value;
   }
-  return Fault{FaultKind::NotANumber, TextMessage(FaultKind::NotANumber, text)};
+  return Fault{FaultKind::NotANumber, TextMessage(FaultKind::NotANumber, text), std::nullopt, std::string(text)};
 }
 
 }  // namespace baroalt

@@ -47,27 +47,37 @@ TEST(SharedAnswers, EveryRowShowsItsResultsAndMessages) {
   std::string line;
   int number = 0;
   int rows = 0;
+  int unchecked = 0;
   while (std::getline(table, line)) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> fields = Split(line, '\t');
-    ASSERT_EQ(fields.size(), 6u) << "line " << number << " needs six fields";
+    ASSERT_EQ(fields.size(), 7u) << "line " << number << " needs seven fields";
     ++rows;
+    const harness::MessagesIn language(fields[0].c_str());
+    if (!language.Set() && !fields[6].empty()) {
+      // Its messages would be English: the row's English twin stands for it.
+      ++unchecked;
+      continue;
+    }
     std::vector<std::string> words;
-    for (const std::string& word : Split(fields[1], ' ')) words.push_back(Unescape(word));
+    for (const std::string& word : Split(fields[2], ' ')) words.push_back(Unescape(word));
     std::vector<const char*> argv;
     for (const std::string& word : words) argv.push_back(word.c_str());
     // No input: stdin is /dev/null, as at a prompt with nothing piped in.
-    const std::string input = Unescape(fields[2]);
+    const std::string input = Unescape(fields[3]);
     const harness::Outcome run =
-        harness::RunCompanion(std::move(argv), input.empty() ? std::nullopt : std::optional(input), fields[0]);
+        harness::RunCompanion(std::move(argv), input.empty() ? std::nullopt : std::optional(input), fields[1]);
 
-    SCOPED_TRACE("answers.tsv line " + std::to_string(number) + ": " + fields[1]);
-    EXPECT_EQ(std::to_string(run.status), fields[3]);
-    EXPECT_EQ(run.out, Unescape(fields[4]));
-    EXPECT_EQ(run.err, Unescape(fields[5]));
+    SCOPED_TRACE("answers.tsv line " + std::to_string(number) + " (" + fields[0] + "): " + fields[2]);
+    EXPECT_EQ(std::to_string(run.status), fields[4]);
+    EXPECT_EQ(run.out, Unescape(fields[5]));
+    EXPECT_EQ(run.err, Unescape(fields[6]));
   }
   EXPECT_GT(rows, 0) << "no rows in " << BAROALT_ANSWERS;
+  if (unchecked > 0) {
+    std::printf("%d rows with messages not run: their locale is not installed\n", unchecked);
+  }
 }
 
 }  // namespace

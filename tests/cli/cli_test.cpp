@@ -80,21 +80,21 @@ TEST(Companion, ComputationErrorsAreOneLineOnStderr) {
     std::vector<const char*> words;
     const char* err;
   } cases[] = {
-      {{"pressure", "--altitude", "abc"}, "baroalt-cli: 'abc' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude="}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude", ""}, "baroalt-cli: '' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude", "--raw"}, "baroalt-cli: '--raw' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"},
-       "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude", "%s%n"}, "baroalt-cli: '%s%n' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude", "1e400"}, "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
-      {{"pressure", "--altitude=0", "--temperature", "-273.15"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
-      {{"pressure", "--temperature", "-279.65", "--altitude", "1000"}, "baroalt-cli: 0 による浮動小数点数除算.\n"},
+      {{"pressure", "--altitude", "abc"}, "baroalt-cli: 'abc' is not a number.\n"},
+      {{"pressure", "--altitude="}, "baroalt-cli: '' is not a number.\n"},
+      {{"pressure", "--altitude", ""}, "baroalt-cli: '' is not a number.\n"},
+      {{"pressure", "--altitude", "--raw"}, "baroalt-cli: '--raw' is not a number.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "x", "--no-temperature"}, "baroalt-cli: 'x' is not a number.\n"},
+      {{"pressure", "--altitude", "%s%n"}, "baroalt-cli: '%s%n' is not a number.\n"},
+      {{"pressure", "--altitude", "1e400"}, "baroalt-cli: floating-point overflow.\n"},
+      {{"pressure", "--altitude=0", "--temperature", "-273.15"}, "baroalt-cli: invalid floating-point operation.\n"},
+      {{"pressure", "--temperature", "-279.65", "--altitude", "1000"},
+       "baroalt-cli: floating-point division by zero.\n"},
       {{"altitude", "--pressure", "5000"},
-       "baroalt-cli: '5000' hPa に対応する海抜は -10000 m から 10000 m の範囲外です.\n"},
+       "baroalt-cli: the altitude for '5000' hPa is outside -10000 m to 10000 m.\n"},
       {{"altitude", "--pressure=1013.3", "--temperature", "-250"},
-       "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: 不正な浮動小数点数演算命令.\n"},
-      {{"pressure", "--temperature", "-273.15", "--altitude", "0"}, "baroalt-cli: 不正な浮動小数点数演算命令.\n"},
+       "baroalt-cli: pow: DOMAIN error\nbaroalt-cli: invalid floating-point operation.\n"},
+      {{"pressure", "--temperature", "-273.15", "--altitude", "0"}, "baroalt-cli: invalid floating-point operation.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
@@ -210,7 +210,7 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
   }
   const Outcome commandHelp = Companion({"altitude", "--help"});
   EXPECT_NE(commandHelp.out.find("--pressure"), std::string::npos);
-  EXPECT_NE(commandHelp.out.find("pressure field for\n'altitude'"), std::string::npos);
+  EXPECT_NE(commandHelp.out.find("input texts (the pressure)"), std::string::npos);
 }
 
 TEST(Companion, OperandsAreInputTextsInOrder) {
@@ -224,20 +224,20 @@ TEST(Companion, OperandsAreInputTextsInOrder) {
       {{"pressure", "1000", "3000"}, std::nullopt, "901.1\n718.2\n", "", 0},
       {{"altitude", "850"}, std::nullopt, "1507\n", "", 0},
       {{"pressure", "-500"}, std::nullopt, "1075.5\n", "", 0},  // a number, not an option
-      {{"pressure", "--", "-x"}, std::nullopt, "\n", "baroalt-cli: '-x' は浮動小数点数ではありません.\n", 1},
-      {{"pressure", "abc"}, std::nullopt, "\n", "baroalt-cli: 'abc' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", "--", "-x"}, std::nullopt, "\n", "baroalt-cli: '-x' is not a number.\n", 1},
+      {{"pressure", "abc"}, std::nullopt, "\n", "baroalt-cli: 'abc' is not a number.\n", 1},
       {{"pressure", "abc", "1000", ""},
        std::nullopt,
        "\n901.1\n\n",
-       "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません.\n"
-       "baroalt-cli: operand 3: '' は浮動小数点数ではありません.\n",
+       "baroalt-cli: operand 1: 'abc' is not a number.\n"
+       "baroalt-cli: operand 3: '' is not a number.\n",
        1},
       {{"pressure", "0", "-", "3000"},
        "1000\nx\n",
        "1013.3\n901.1\n\n718.2\n",
-       "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n",
+       "baroalt-cli: line 2: 'x' is not a number.\n",
        1},
-      {{"pressure", "altitude"}, std::nullopt, "\n", "baroalt-cli: 'altitude' は浮動小数点数ではありません.\n", 1},
+      {{"pressure", "altitude"}, std::nullopt, "\n", "baroalt-cli: 'altitude' is not a number.\n", 1},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, c.input);
@@ -286,8 +286,8 @@ TEST(Companion, MissingInputIsNeverANumber) {
       {{"pressure", "1000", "-"}, "", "901.1\n", "", 0},
       {{"sea-level", "--altitude=520", "--pressure=954.2"}, std::nullopt, "1014.5\n", "", 0},
       // An empty text is a text.
-      {{"pressure"}, "\n", "\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n", 1},
-      {{"pressure", ""}, std::nullopt, "\n", "baroalt-cli: '' は浮動小数点数ではありません.\n", 1},
+      {{"pressure"}, "\n", "\n", "baroalt-cli: line 1: '' is not a number.\n", 1},
+      {{"pressure", ""}, std::nullopt, "\n", "baroalt-cli: '' is not a number.\n", 1},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, c.input);
@@ -303,16 +303,15 @@ TEST(Companion, DefaultsAndOutputFollowTheSeparator) {
   EXPECT_EQ(Companion({"pressure", "0", "--sea-level-pressure=1000,5"}, std::nullopt, ",").out, "1000,5\n");
   EXPECT_EQ(Companion({"altitude", "1013,3", "--raw"}, std::nullopt, ",").out,
             "-0.3814697265625\n");  // raw is always "."
-  EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err,
-            "baroalt-cli: '1.5' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(Companion({"pressure", "--altitude=1.5"}, std::nullopt, ",").err, "baroalt-cli: '1.5' is not a number.\n");
 }
 
 TEST(Companion, BatchComputesEveryLineAndNumbersTheErrors) {
   const Outcome pressure = Companion({"pressure", "--batch", "--no-temperature"}, "0\n1000\r\nabc\n\n50000\n10000");
   EXPECT_EQ(pressure.out, "1013.3\n898.7\n\n\nNAN\n264.3\n");
   EXPECT_EQ(pressure.err,
-            "baroalt-cli: line 3: 'abc' は浮動小数点数ではありません.\n"
-            "baroalt-cli: line 4: '' は浮動小数点数ではありません.\n"
+            "baroalt-cli: line 3: 'abc' is not a number.\n"
+            "baroalt-cli: line 4: '' is not a number.\n"
             "baroalt-cli: line 5: pow: DOMAIN error\n");
   EXPECT_EQ(pressure.status, 1);
 
@@ -386,9 +385,8 @@ TEST(Companion, ReadsLinesAsPeoplesFilesHaveThem) {
        "901.1\n1013.3\n", ""},  // a byte-order mark before line 1
       {"0\n\xEF\xBB\xBF"
        "1000\n",
-       "1013.3\n\n",
-       "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' は浮動小数点数ではありません.\n"},            // only at the start
-      {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' は浮動小数点数ではありません.\n"},  // one CR dropped
+       "1013.3\n\n", "baroalt-cli: line 2: '\\xef\\xbb\\xbf1000' is not a number.\n"},  // only at the start
+      {"1000\r\r\n", "\n", "baroalt-cli: line 1: '1000\\x0d' is not a number.\n"},      // one CR dropped
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion({"pressure", "--batch"}, std::string(c.input));
@@ -421,8 +419,7 @@ TEST(Companion, MessagesShowTheBytesThatATerminalWouldActOnEscaped) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion({"pressure", "--batch"}, c.text + "\n");
-    EXPECT_EQ(outcome.err, "baroalt-cli: line 1: '" + std::string(c.shown) + "' は浮動小数点数ではありません.\n")
-        << c.shown;
+    EXPECT_EQ(outcome.err, "baroalt-cli: line 1: '" + std::string(c.shown) + "' is not a number.\n") << c.shown;
     // The same for an option's text (which cannot hold a NUL) and in the words of a usage error.
     if (c.text.find('\0') == std::string::npos) {
       EXPECT_EQ(Companion({"pressure", "--altitude", c.text.c_str()}).err.find(c.shown), 14u) << c.shown;
@@ -464,7 +461,7 @@ TEST(Companion, ARepeatedOptionsLastValueCounts) {
   EXPECT_EQ(Companion({"pressure", "1000", "--no-temperature", "--temperature=20"}).out, "902.9\n");
   // Unchecked at the end, the temperature text is still read, as the window reads its field.
   EXPECT_EQ(Companion({"pressure", "--altitude=1000", "--temperature=x", "--no-temperature"}).err,
-            "baroalt-cli: 'x' は浮動小数点数ではありません.\n");
+            "baroalt-cli: 'x' is not a number.\n");
   const Outcome help = Companion({"pressure", "1000", "-h"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("-h, --help"), std::string::npos);
@@ -478,23 +475,17 @@ TEST(Companion, ALineThatIsNoNumberFailsWithTheFirstErrorOfItsComputation) {
   } cases[] = {
       {{"pressure", "--batch"},
        "x\ny\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 'y' は浮動小数点数ではありません.\n"},
+       "baroalt-cli: line 1: 'x' is not a number.\n"
+       "baroalt-cli: line 2: 'y' is not a number.\n"},
       // The temperature is read before the altitude, the pressure before the
       // temperature, the sea-level pressure last. (A line's own fields are read
       // in this order too: FieldMode tests it; an option no line can read is
       // reported once before any line.)
-      {{"pressure", "--altitude=x", "--temperature=t"}, "", "baroalt-cli: 't' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude=x", "--temperature=1e400"}, "", "baroalt-cli: 浮動小数点数のオーバーフロー.\n"},
-      {{"altitude", "--pressure=x", "--temperature=t", "--raw"},
-       "",
-       "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"},
-       "",
-       "baroalt-cli: 'x' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"},
-       "",
-       "baroalt-cli: 's' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--altitude=x", "--temperature=t"}, "", "baroalt-cli: 't' is not a number.\n"},
+      {{"pressure", "--altitude=x", "--temperature=1e400"}, "", "baroalt-cli: floating-point overflow.\n"},
+      {{"altitude", "--pressure=x", "--temperature=t", "--raw"}, "", "baroalt-cli: 'x' is not a number.\n"},
+      {{"pressure", "--altitude=x", "--sea-level-pressure=s", "--raw"}, "", "baroalt-cli: 'x' is not a number.\n"},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=s", "--raw"}, "", "baroalt-cli: 's' is not a number.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input));
@@ -521,7 +512,7 @@ TEST(Companion, StdoutAndStderrInOnePlaceKeepTheirOrder) {
   std::rewind(in);
   EXPECT_EQ(RunOn({"pressure"}, in, out, err), 1);
   std::fclose(err);
-  EXPECT_EQ(Slurp(out), "1013.3\nbaroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n\n901.1\n");
+  EXPECT_EQ(Slurp(out), "1013.3\nbaroalt-cli: line 2: 'x' is not a number.\n\n901.1\n");
 }
 
 TEST(Companion, AnExplanationUsesTheSeparatorThatIsRead) {
@@ -589,7 +580,7 @@ TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
   const Outcome batch = Companion({"pressure", "--batch", "--explain"}, "0\nx\n");
   EXPECT_EQ(batch.out.rfind("1013.3\n  Temperature 15\n  Altitude 0\n", 0), 0u);
   EXPECT_NE(batch.out.find("  shown 1013.3\n\n  Temperature 15\n"), std::string::npos);
-  EXPECT_EQ(batch.err, "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(batch.err, "baroalt-cli: line 2: 'x' is not a number.\n");
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // words after the program's name: one harness for every companion test.
 #pragma once
 
+#include <libintl.h>
+
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +33,33 @@ inline std::string Slurp(std::FILE* file) {
   std::fclose(file);
   return text;
 }
+
+// While it lives, the companion's messages are in the language of the
+// messages locale `locale` (as main sets it from the environment), from the
+// build's catalogues; LANGUAGE is set aside meanwhile. `Set()` is false where
+// the locale is not installed: the messages stay English.
+class MessagesIn {
+ public:
+  explicit MessagesIn(const char* locale) : before_(std::setlocale(LC_MESSAGES, nullptr)) {
+    if (const char* language = std::getenv("LANGUAGE")) language_ = language;
+    unsetenv("LANGUAGE");
+    set_ = std::setlocale(LC_MESSAGES, locale) != nullptr;
+    bindtextdomain("baroalt-cli", BAROALT_BUILD_LOCALEDIR);
+    bind_textdomain_codeset("baroalt-cli", "UTF-8");
+  }
+  MessagesIn(const MessagesIn&) = delete;
+  MessagesIn& operator=(const MessagesIn&) = delete;
+  ~MessagesIn() {
+    std::setlocale(LC_MESSAGES, before_.c_str());
+    if (language_) setenv("LANGUAGE", language_->c_str(), 1);
+  }
+  bool Set() const { return set_; }
+
+ private:
+  std::string before_;
+  std::optional<std::string> language_;
+  bool set_ = false;
+};
 
 // Runs the companion on the given streams; closes `in`.
 inline int RunOn(std::vector<const char*> words, std::FILE* in, std::FILE* out, std::FILE* err,

@@ -11,8 +11,8 @@ on a terminal, standard output and standard error together. The commands of
 one block run in one shell, one after the other (a variable set by one is
 there for the next), in a folder holding the files the examples name
 (log.csv and the others of tests/data/example_files.txt), with the companion under test as
-baroalt-cli and "." as the decimal separator unless the command sets a
-locale. A document that shows a "$ baroalt-cli" line must give at least one
+baroalt-cli, in the locale C.UTF-8 (English messages, "." as the decimal
+separator) unless the command sets one (LANG=ja_JP.UTF-8 baroalt-cli ...). A document that shows a "$ baroalt-cli" line must give at least one
 example, so that a change of its format cannot hide them all."""
 import os
 import re
@@ -99,7 +99,8 @@ def run(block, folder):
     script = "exec 2>&1\n"
     for _, command, _ in block:
         script += f"printf '{SEPARATOR}'\n{command}\n"
-    env = dict(os.environ, LC_ALL="C.UTF-8", PATH=os.path.join(folder, "bin") + ":" + os.environ["PATH"])
+    env = {name: value for name, value in os.environ.items() if not name.startswith("LC_") and name != "LANGUAGE"}
+    env.update(LANG="C.UTF-8", PATH=os.path.join(folder, "bin") + ":" + os.environ["PATH"])
     done = subprocess.run(["bash", "-c", script], cwd=folder, env=env, stdout=subprocess.PIPE,
                           stdin=subprocess.DEVNULL, timeout=60)
     return done.stdout.decode("utf-8", "replace").split(SEPARATOR)[1:]

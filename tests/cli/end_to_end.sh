@@ -21,8 +21,11 @@ check() {  # name, expected status, expected stdout, expected stderr ('*': any),
   fi
 }
 
-# Whatever stdin the test runner gives, the plain checks run with none.
+# Whatever stdin the test runner gives, the plain checks run with none; and
+# whatever the runner's locale, they run in English unless they say.
 exec </dev/null
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C
 
 check "plain run" 0 "901.1" "" "$cli" pressure --altitude 1000
 check "dash text" 0 "1075.5" "" "$cli" pressure --altitude -500
@@ -30,9 +33,11 @@ check "comma locale" 0 "1013,3" "" env LC_ALL=de_DE.UTF-8 "$cli" pressure 0
 check "comma locale input" 0 "3012" "" env LC_ALL=fr_FR.UTF-8 "$cli" altitude --pressure 700,0 --no-temperature
 check "LC_NUMERIC" 0 "1013,3" "" env -u LC_ALL LANG=C LC_NUMERIC=de_DE.UTF-8 "$cli" pressure 0
 check "C locale" 0 "1013.3" "" env LC_ALL=C "$cli" pressure 0
-check "conversion error" 1 "" "baroalt-cli: 'abc' は浮動小数点数ではありません." "$cli" pressure --altitude abc
+check "conversion error" 1 "" "baroalt-cli: 'abc' is not a number." "$cli" pressure --altitude abc
+check "conversion error, Japanese" 1 "" "baroalt-cli: 'abc' は浮動小数点数ではありません." \
+  env LANG=ja_JP.UTF-8 "$cli" pressure --altitude abc
 check "version" 0 "baroalt-cli 1.0.1.0" "" bash -c "'$cli' --version | head -n 1"
-check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' は浮動小数点数ではありません." \
+check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' is not a number." \
   bash -c "printf '0\nx\n1000\n' | '$cli' pressure --batch"
 
 # The separator comes from the C library: no Qt (nor ICU) is loaded to learn it.
@@ -48,7 +53,7 @@ check "unknown command" 2 "" "baroalt-cli: unknown command 'pres'$try" "$cli" pr
 
 # Input texts where a shell user looks for them.
 check "operands" 0 $'901.1\n718.2' "" "$cli" pressure 1000 3000
-check "failing operand" 1 $'\n901.1' "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません." \
+check "failing operand" 1 $'\n901.1' "baroalt-cli: operand 1: 'abc' is not a number." \
   "$cli" pressure abc 1000
 check "stdin operand" 0 $'1013.3\n901.1\n718.2' "" bash -c "echo 1000 | '$cli' pressure 0 - 3000"
 check "piped stdin" 0 "901.1" "" bash -c "echo 1000 | '$cli' pressure"
@@ -78,7 +83,7 @@ raw=$(LC_ALL=de_DE.UTF-8 "$cli" sea-level 954,2 --altitude=520 --raw)
 check "raw read back, LC_NUMERIC=C" 0 "954.2" "" \
   env -u LC_ALL LANG=de_DE.UTF-8 LC_NUMERIC=C "$cli" pressure --altitude=520 --sea-level-pressure="$raw"
 check "raw read back, LC_ALL=C" 0 "954.2" "" env LC_ALL=C "$cli" pressure 520 --sea-level-pressure="$raw"
-check "raw in the comma locale" 1 "" "baroalt-cli: '$raw' は浮動小数点数ではありません." \
+check "raw in the comma locale, in English" 1 "" "baroalt-cli: '$raw' is not a number." \
   env LC_ALL=de_DE.UTF-8 "$cli" pressure --altitude=520 --sea-level-pressure="$raw"
 
 # Output that is lost, and input that cannot be read, are errors.

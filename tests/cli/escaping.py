@@ -77,13 +77,14 @@ for lead in range(0xE0, 0x100):  # three- and four-byte leads over every second 
         cases += [bytes([0x61, lead, second, 0x80, 0x62]), bytes([0x61, lead, second, 0x80, 0x80, 0x62])]
 
 process = subprocess.run([CLI, "pressure", "--no-temperature"], input=b"\n".join(cases) + b"\n",
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=dict(os.environ, LC_ALL="C"))
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         env={k: v for k, v in os.environ.items() if k != "LANGUAGE"} | {"LC_ALL": "C"})
 messages = process.stderr.decode("utf-8", "surrogateescape").split("\n")
 failures = []
 for number, data in enumerate(cases, start=1):
     text = expected(data)
     prefix = f"baroalt-cli: line {number}: '"
-    suffix = "' は浮動小数点数ではありません."
+    suffix = "' is not a number."  # in English, as LC_ALL=C asks
     message = messages[number - 1] if number <= len(messages) else ""
     got = message[len(prefix):-len(suffix)] if message.startswith(prefix) and message.endswith(suffix) else None
     if got == text:

@@ -15,7 +15,7 @@ namespace {
 using harness::Companion;
 using harness::Outcome;
 
-constexpr const char* kNotANumber = "' は浮動小数点数ではありません.\n";
+constexpr const char* kNotANumber = "' is not a number.\n";
 
 TEST(FieldMode, AWeatherStationsCsvLogKeepsEveryLineAndGetsItsResult) {
   // A byte-order mark, CR LF line ends, a header, a bad temperature and a
@@ -70,25 +70,25 @@ TEST(FieldMode, EachLineNamesTheFirstFaultTheWindowWouldReportForItsTexts) {
   } cases[] = {
       {{"pressure", "--temperature-field=1", "--field=2"},
        "x 1000\n15 abc\ny abc\n15 1000\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 'abc' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 3: 'y' は浮動小数点数ではありません.\n"},
+       "baroalt-cli: line 1: 'x' is not a number.\n"
+       "baroalt-cli: line 2: 'abc' is not a number.\n"
+       "baroalt-cli: line 3: 'y' is not a number.\n"},
       {{"altitude", "--temperature-field=1", "--field=2"},
        "x 900\n15 abc\ny abc\n15 900\n",
-       "baroalt-cli: line 1: 'x' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 'abc' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 3: 'abc' は浮動小数点数ではありません.\n"},
+       "baroalt-cli: line 1: 'x' is not a number.\n"
+       "baroalt-cli: line 2: 'abc' is not a number.\n"
+       "baroalt-cli: line 3: 'abc' is not a number.\n"},
       {{"sea-level", "--altitude-field=3", "--temperature-field=2", "--field=1"},
        "a b c\n954.2 b c\n954.2 11.5 c\n954.2 11.5 20000\n-1 11.5 20000\n954.2 11.5 520\n",
-       "baroalt-cli: line 1: 'a' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 2: 'b' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 3: 'c' は浮動小数点数ではありません.\n"
-       "baroalt-cli: line 4: 海抜 '20000' m は -10000 m から 10000 m の範囲外です.\n"
-       "baroalt-cli: line 5: 気圧 '-1' hPa は 0 以下です.\n"},
+       "baroalt-cli: line 1: 'a' is not a number.\n"
+       "baroalt-cli: line 2: 'b' is not a number.\n"
+       "baroalt-cli: line 3: 'c' is not a number.\n"
+       "baroalt-cli: line 4: the altitude '20000' m is outside -10000 m to 10000 m.\n"
+       "baroalt-cli: line 5: the pressure '-1' hPa is 0 or less.\n"},
       // A range message names the line's own text, in its unit.
       {{"sea-level", "--altitude-field=2", "--altitude-unit=ft"},
        "954.2 40000\n954.2 1706\n",
-       "baroalt-cli: line 1: 海抜 '40000' ft は -32808.3 ft から 32808.3 ft の範囲外です.\n"},
+       "baroalt-cli: line 1: the altitude '40000' ft is outside -32808.3 ft to 32808.3 ft.\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, c.input);
@@ -154,7 +154,7 @@ TEST(FieldMode, LinesAsPeoplesFilesHaveThem) {
       // Empty fields between delimiters are fields; blanks are not, by default.
       {{"pressure", "--field=3", "--delimiter=,"}, "a,,1000,\n", "a,,1000,,901.1\n", ""},
       {{"pressure", "--field=3"}, " \ta  b\t 1000 \n", " \ta  b\t 1000 \t901.1\n", ""},
-      {{"pressure", "--delimiter=,"}, ",1000\n", ",1000,\n", "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--delimiter=,"}, ",1000\n", ",1000,\n", "baroalt-cli: line 1: '' is not a number.\n"},
       {{"pressure", "--field=2"},
        "\n",
        "\t\n",
@@ -232,11 +232,8 @@ TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
       {{"pressure", "--delimiter=;", "--field=2"},
        "a;\"10\"\"00\";b\n",
        "a;\"10\"\"00\";b;\n",
-       "baroalt-cli: line 1: '10\"00' は浮動小数点数ではありません.\n"},
-      {{"pressure", "--delimiter=,"},
-       "\"\",x\n",
-       "\"\",x,\n",
-       "baroalt-cli: line 1: '' は浮動小数点数ではありません.\n"},
+       "baroalt-cli: line 1: '10\"00' is not a number.\n"},
+      {{"pressure", "--delimiter=,"}, "\"\",x\n", "\"\",x,\n", "baroalt-cli: line 1: '' is not a number.\n"},
       // Text after the closing quote, and a quote that never closes, also in a
       // field after the ones read: the line's columns cannot be told apart.
       {{"pressure", "--delimiter=,"},
@@ -254,10 +251,7 @@ TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
       // A quote inside a field that does not start with one is text.
       {{"pressure", "--delimiter=,", "--field=2"}, "5\" rain,1000\n", "5\" rain,1000,901.1\n", ""},
       // Runs of blanks split a line as they always did: quotes are no part of that.
-      {{"pressure", "--field=1"},
-       "\"1000\"\n",
-       "\"1000\"\t\n",
-       "baroalt-cli: line 1: '\"1000\"' は浮動小数点数ではありません.\n"},
+      {{"pressure", "--field=1"}, "\"1000\"\n", "\"1000\"\t\n", "baroalt-cli: line 1: '\"1000\"' is not a number.\n"},
       // A result that would hold the delimiter is quoted, so the column stays one.
       {{"pressure", "--delimiter=N", "--no-temperature"},
        "50000\n",
@@ -280,37 +274,33 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
     std::vector<const char*> words;
     const char* err;
   } cases[] = {
-      {{"sea-level", "--altitude=520m", "--field=2", "--delimiter=,"},
-       "--altitude: '520m' は浮動小数点数ではありません."},
-      {{"pressure", "--batch", "--temperature=abc"}, "--temperature: 'abc' は浮動小数点数ではありません."},
-      {{"altitude", "--sea-level-pressure=1O13"}, "--sea-level-pressure: '1O13' は浮動小数点数ではありません."},
-      {{"pressure", "1000", "-", "3000", "--temperature=abc"}, "--temperature: 'abc' は浮動小数点数ではありません."},
-      {{"pressure", "--batch", "--temperature=1e400"}, "--temperature: 浮動小数点数のオーバーフロー."},
+      {{"sea-level", "--altitude=520m", "--field=2", "--delimiter=,"}, "--altitude: '520m' is not a number."},
+      {{"pressure", "--batch", "--temperature=abc"}, "--temperature: 'abc' is not a number."},
+      {{"altitude", "--sea-level-pressure=1O13"}, "--sea-level-pressure: '1O13' is not a number."},
+      {{"pressure", "1000", "-", "3000", "--temperature=abc"}, "--temperature: 'abc' is not a number."},
+      {{"pressure", "--batch", "--temperature=1e400"}, "--temperature: floating-point overflow."},
       {{"pressure", "--batch", "--sea-level-pressure=1e308", "--pressure-unit=Pa"}, ""},
       {{"pressure", "--batch", "--sea-level-pressure=1e308", "--pressure-unit=kPa"},
-       "--sea-level-pressure: 浮動小数点数のオーバーフロー."},
+       "--sea-level-pressure: floating-point overflow."},
       {{"sea-level", "--altitude=20000", "--batch"},
-       "--altitude: 海抜 '20000' m は -10000 m から 10000 m の範囲外です."},
+       "--altitude: the altitude '20000' m is outside -10000 m to 10000 m."},
       {{"sea-level", "--altitude=40000", "--altitude-unit=ft", "--field=1"},
-       "--altitude: 海抜 '40000' ft は -32808.3 ft から 32808.3 ft の範囲外です."},
+       "--altitude: the altitude '40000' ft is outside -32808.3 ft to 32808.3 ft."},
       // Read whatever the box says, as the window reads the field.
       {{"altitude", "--sea-level-pressure-field=2", "--no-temperature", "--temperature=t"},
-       "--temperature: 't' は浮動小数点数ではありません."},
+       "--temperature: 't' is not a number."},
       // The first the window reads.
-      {{"sea-level", "--altitude=x", "--temperature=y", "--batch"}, "--temperature: 'y' は浮動小数点数ではありません."},
-      {{"pressure", "--sea-level-pressure=s", "--temperature=t", "--field=1"},
-       "--temperature: 't' は浮動小数点数ではありません."},
-      {{"altitude", "--sea-level-pressure=s", "--temperature-field=2"},
-       "--sea-level-pressure: 's' は浮動小数点数ではありません."},
+      {{"sea-level", "--altitude=x", "--temperature=y", "--batch"}, "--temperature: 'y' is not a number."},
+      {{"pressure", "--sea-level-pressure=s", "--temperature=t", "--field=1"}, "--temperature: 't' is not a number."},
+      {{"altitude", "--sea-level-pressure=s", "--temperature-field=2"}, "--sea-level-pressure: 's' is not a number."},
       // A pilot's fixed texts beside a field of the line.
       {{"pressure-altitude", "--elevation-field=1", "--altimeter=zz", "--delimiter=,"},
-       "--altimeter: 'zz' は浮動小数点数ではありません."},
+       "--altimeter: 'zz' is not a number."},
       {{"density-altitude", "--elevation=1e999", "--altimeter-field=2", "--temperature=30"},
-       "--elevation: 浮動小数点数のオーバーフロー."},
-      {{"density-altitude", "--temperature=30", "--dew-point=q", "--field=1"},
-       "--dew-point: 'q' は浮動小数点数ではありません."},
+       "--elevation: floating-point overflow."},
+      {{"density-altitude", "--temperature=30", "--dew-point=q", "--field=1"}, "--dew-point: 'q' is not a number."},
       {{"density-altitude", "--elevation-field=1", "--altimeter-field=2", "--temperature=t", "--dew-point=q"},
-       "--temperature: 't' は浮動小数点数ではありません."},
+       "--temperature: 't' is not a number."},
   };
   for (const auto& c : cases) {
     std::vector<const char*> words = c.words;
@@ -332,9 +322,9 @@ TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
   EXPECT_EQ(Companion({"pressure", "--temperature=abc", "--temperature-field=2"}, "1000 15\n").out, "1000 15\t901.1\n");
   EXPECT_EQ(Companion({"sea-level", "--altitude=x", "--altitude-field=2"}, "954.2 520\n").out, "954.2 520\t1014.5\n");
   EXPECT_EQ(Companion({"pressure", "--altitude=1000", "--temperature=abc"}).err,
-            "baroalt-cli: 'abc' は浮動小数点数ではありません.\n");
+            "baroalt-cli: 'abc' is not a number.\n");
   EXPECT_EQ(Companion({"pressure-altitude", "--elevation=x", "--altimeter=1013"}).err,
-            "baroalt-cli: 'x' は浮動小数点数ではありません.\n");
+            "baroalt-cli: 'x' is not a number.\n");
 }
 
 TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
@@ -347,12 +337,12 @@ TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
       "time,p,T,sea_level_pressure_hPa\n06:00,954.2,11.5,1015.3\n# note,\n07:00,,,\n,\n08:00,953.8,10.5,1015.1\n";
   const std::string fieldsErr =
       "baroalt-cli: line 3: field 2 (station pressure) is missing: the line has 1 field\n"
-      "baroalt-cli: line 4: '' は浮動小数点数ではありません.\n"
+      "baroalt-cli: line 4: '' is not a number.\n"
       "baroalt-cli: line 5: field 2 (station pressure) is missing: the line has 1 field\n";
   const std::string batchErr =
-      "baroalt-cli: line 2: '# note' は浮動小数点数ではありません.\n"
-      "baroalt-cli: line 3: '' は浮動小数点数ではありません.\n"
-      "baroalt-cli: line 4: 'NA' は浮動小数点数ではありません.\n";
+      "baroalt-cli: line 2: '# note' is not a number.\n"
+      "baroalt-cli: line 3: '' is not a number.\n"
+      "baroalt-cli: line 4: 'NA' is not a number.\n";
   const struct {
     const char* mode;
     int status;
@@ -394,12 +384,12 @@ TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
   EXPECT_EQ(quotes.status, 0);
   const Outcome operands = Companion({"pressure", "abc", "1000", "--invalid=abort"});
   EXPECT_EQ(operands.out, "\n");
-  EXPECT_EQ(operands.err, "baroalt-cli: operand 1: 'abc' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(operands.err, "baroalt-cli: operand 1: 'abc' is not a number.\n");
   EXPECT_EQ(operands.status, 1);
   EXPECT_EQ(Companion({"pressure", "abc", "1000", "--invalid=warn"}).status, 0);
   // What is no line's failure keeps status 1 in every mode.
   const Outcome fixed = Companion({"pressure", "--batch", "--temperature=abc", "--invalid=ignore"}, "1000\n");
-  EXPECT_EQ(fixed.err, "baroalt-cli: --temperature: 'abc' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(fixed.err, "baroalt-cli: --temperature: 'abc' is not a number.\n");
   EXPECT_EQ(fixed.status, 1);
   const Outcome none = Companion({"pressure", "--field=1", "--invalid=ignore"}, "");
   EXPECT_EQ(none.err, "baroalt-cli: no altitude given: no line on stdin to take field 1 from\n");

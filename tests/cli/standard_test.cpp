@@ -4,6 +4,8 @@
 // mode. The model's own numbers are checked in the core's tests.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -87,108 +89,112 @@ TEST(StandardAtmosphere, MessagesNameTheTextsAsTypedInTheirUnits) {
     std::vector<const char*> words;
     const char* err;
   } cases[] = {
-      {{"pressure", "--altitude=80000.5", "--atmosphere=standard"}, "'80000.5' m は -5000 m から 80000 m の範囲外です"},
+      {{"pressure", "--altitude=80000.5", "--atmosphere=standard"}, "'80000.5' m is outside -5000 m to 80000 m"},
       {{"pressure", "--altitude=300000", "--atmosphere=standard", "--altitude-unit=ft"},
-       "'300000' ft は -16404.1 ft から 262467.1 ft の範囲外です"},
+       "'300000' ft is outside -16404.1 ft to 262467.1 ft"},
       // The range applies to the altitude plus the setting's: both are named.
       {{"pressure", "--altitude=-4990", "--atmosphere=standard", "--sea-level-pressure=1020"},
-       "'-4990' m と高度計規正値 '1020' hPa の気圧高度の和は -5000 m から 80000 m の範囲外です"},
+       "the sum of '-4990' m and the pressure altitude of the altimeter setting '1020' hPa is outside -5000 m to 80000 "
+       "m"},
       {{"pressure", "--altitude=-5001", "--atmosphere=standard", "--sea-level-pressure=1013.25"},
-       "'-5001' m は -5000 m から 80000 m の範囲外です"},
+       "'-5001' m is outside -5000 m to 80000 m"},
       {{"pressure-altitude", "--elevation=262467.1", "--altimeter=29.91", "--altitude-unit=ft", "--pressure-unit=inHg"},
-       "'262467.1' ft と高度計規正値 '29.91' inHg の気圧高度の和は -16404.1 ft から 262467.1 ft の範囲外です"},
+       "the sum of '262467.1' ft and the pressure altitude of the altimeter setting '29.91' inHg is outside -16404.1 "
+       "ft to 262467.1 ft"},
       {{"altitude", "--pressure=1800", "--atmosphere=standard", "--pressure-unit=inHg", "--altitude-unit=ft"},
-       "'1800' inHg に対応する海抜は -16404.1 ft から 262467.1 ft の範囲外です"},
-      {{"altitude", "--pressure=0", "--atmosphere=standard"},
-       "'0' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+       "the altitude for '1800' inHg is outside -16404.1 ft to 262467.1 ft"},
+      {{"altitude", "--pressure=0", "--atmosphere=standard"}, "the altitude for '0' hPa is outside -5000 m to 80000 m"},
       {{"pressure", "--altitude=0", "--atmosphere=standard", "--sea-level-pressure=-1"},
-       "高度計規正値 '-1' hPa は 0 以下です"},
+       "the altimeter setting '-1' hPa is 0 or less"},
       {{"sea-level", "--pressure=954.2", "--altitude=90000", "--atmosphere=standard"},
-       "海抜 '90000' m は -5000 m から 80000 m の範囲外です"},
+       "the altitude '90000' m is outside -5000 m to 80000 m"},
       {{"pressure-altitude", "--elevation=80000", "--altimeter=1000"},
-       "'80000' m と高度計規正値 '1000' hPa の気圧高度の和は -5000 m から 80000 m の範囲外です"},
+       "the sum of '80000' m and the pressure altitude of the altimeter setting '1000' hPa is outside -5000 m to 80000 "
+       "m"},
       // An altimeter setting outside 850 to 1100 hPa: what it probably was, or the range in the unit typed.
       {{"pressure-altitude", "--elevation=5000", "--altimeter=30.12", "--altitude-unit=ft"},
-       "高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+       "the altimeter setting '30.12' hPa looks like inches of mercury: give --pressure-unit=inHg"},
       {{"density-altitude", "--elevation=5000", "--altimeter=30.12", "--temperature=30", "--altitude-unit=ft"},
-       "高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+       "the altimeter setting '30.12' hPa looks like inches of mercury: give --pressure-unit=inHg"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=25", "--pressure-unit=mbar"},
-       "高度計規正値 '25' mbar は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+       "the altimeter setting '25' mbar looks like inches of mercury: give --pressure-unit=inHg"},
       {{"pressure-altitude", "--elevation=5000", "--altimeter=1.5", "--altitude-unit=ft"},
-       "高度計規正値 '1.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
+       "the altimeter setting '1.5' hPa is outside 850 hPa to 1100 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=24.9"},
-       "高度計規正値 '24.9' hPa は 850 hPa から 1100 hPa の範囲外です"},
+       "the altimeter setting '24.9' hPa is outside 850 hPa to 1100 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=a2992"},
-       "高度計規正値 'a2992' は気象通報の規正値の群のようです: 29.92 inHg"},
+       "the altimeter setting 'a2992' looks like a report's group: 29.92 inHg"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=q0998"},
-       "高度計規正値 'q0998' は気象通報の規正値の群のようです: 998 hPa"},
-      {{"pressure-altitude", "--elevation=0", "--altimeter=Q3012"}, "'Q3012' は浮動小数点数ではありません"},
+       "the altimeter setting 'q0998' looks like a report's group: 998 hPa"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=Q3012"}, "'Q3012' is not a number"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=33.5"},
-       "高度計規正値 '33.5' hPa は 850 hPa から 1100 hPa の範囲外です"},
+       "the altimeter setting '33.5' hPa is outside 850 hPa to 1100 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1100.1"},
-       "高度計規正値 '1100.1' hPa は 850 hPa から 1100 hPa の範囲外です"},
+       "the altimeter setting '1100.1' hPa is outside 850 hPa to 1100 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=3012"},
-       "高度計規正値 '3012' hPa は気象通報の規正値の群のようです: 30.12 inHg"},
+       "the altimeter setting '3012' hPa looks like a report's group: 30.12 inHg"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=A3012"},
-       "高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg"},
+       "the altimeter setting 'A3012' looks like a report's group: 30.12 inHg"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=Q1013"},
-       "高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
+       "the altimeter setting 'Q1013' looks like a report's group: 1013 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=Q0998", "--pressure-unit=inHg"},
-       "高度計規正値 'Q0998' は気象通報の規正値の群のようです: 998 hPa"},
+       "the altimeter setting 'Q0998' looks like a report's group: 998 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1013", "--pressure-unit=inHg"},
-       "高度計規正値 '1013' inHg は気象通報の規正値の群のようです: 1013 hPa"},
+       "the altimeter setting '1013' inHg looks like a report's group: 1013 hPa"},
       // A group out of any range, or a letter that is no group's, is no number.
-      {{"pressure-altitude", "--elevation=0", "--altimeter=A9999"}, "'A9999' は浮動小数点数ではありません"},
-      {{"pressure-altitude", "--elevation=0", "--altimeter=B3012"}, "'B3012' は浮動小数点数ではありません"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=A9999"}, "'A9999' is not a number"},
+      {{"pressure-altitude", "--elevation=0", "--altimeter=B3012"}, "'B3012' is not a number"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=9999"},
-       "高度計規正値 '9999' hPa は 850 hPa から 1100 hPa の範囲外です"},
+       "the altimeter setting '9999' hPa is outside 850 hPa to 1100 hPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1.5", "--pressure-unit=inHg"},
-       "高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です"},
+       "the altimeter setting '1.5' inHg is outside 25.11 inHg to 32.48 inHg"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=30.12", "--pressure-unit=kPa"},
-       "高度計規正値 '30.12' kPa は 85 kPa から 110 kPa の範囲外です"},
+       "the altimeter setting '30.12' kPa is outside 85 kPa to 110 kPa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=2", "--pressure-unit=atm"},
-       "高度計規正値 '2' atm は 0.8389 atm から 1.0856 atm の範囲外です"},
+       "the altimeter setting '2' atm is outside 0.8389 atm to 1.0856 atm"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=1e9", "--pressure-unit=Pa"},
-       "高度計規正値 '1e9' Pa は 85000 Pa から 110000 Pa の範囲外です"},
+       "the altimeter setting '1e9' Pa is outside 85000 Pa to 110000 Pa"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=20", "--pressure-unit=psi"},
-       "高度計規正値 '20' psi は 12.329 psi から 15.954 psi の範囲外です"},
+       "the altimeter setting '20' psi is outside 12.329 psi to 15.954 psi"},
       {{"pressure-altitude", "--elevation=0", "--altimeter=900", "--pressure-unit=mmHg"},
-       "高度計規正値 '900' mmHg は 637.6 mmHg から 825 mmHg の範囲外です"},
+       "the altimeter setting '900' mmHg is outside 637.6 mmHg to 825 mmHg"},
       {{"pressure", "--altitude=500", "--atmosphere=standard", "--sea-level-pressure=849.9"},
-       "高度計規正値 '849.9' hPa は 850 hPa から 1100 hPa の範囲外です"},
+       "the altimeter setting '849.9' hPa is outside 850 hPa to 1100 hPa"},
       {{"altitude", "--pressure=900", "--atmosphere=standard", "--sea-level-pressure=30.12"},
-       "高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください"},
+       "the altimeter setting '30.12' hPa looks like inches of mercury: give --pressure-unit=inHg"},
       // Air at or below 0 K.
-      {{"density-altitude", "--pressure=1013.25", "--temperature=-300"}, "気温 '-300' ℃ は絶対零度以下です"},
-      {{"density-altitude", "--pressure=1013.25", "--temperature=-273.15"}, "気温 '-273.15' ℃ は絶対零度以下です"},
+      {{"density-altitude", "--pressure=1013.25", "--temperature=-300"},
+       "the temperature '-300' ℃ is at or below absolute zero"},
+      {{"density-altitude", "--pressure=1013.25", "--temperature=-273.15"},
+       "the temperature '-273.15' ℃ is at or below absolute zero"},
       {{"density-altitude", "--pressure=1013.25", "--temperature=-460", "--temperature-unit=F"},
-       "気温 '-460' ℉ は絶対零度以下です"},
+       "the temperature '-460' ℉ is at or below absolute zero"},
       {{"density-altitude", "--pressure=1013.25", "--temperature=0", "--temperature-unit=K"},
-       "気温 '0' K は絶対零度以下です"},
+       "the temperature '0' K is at or below absolute zero"},
       // A pressure beyond an end by half its last digit or more.
       {{"altitude", "--pressure=0.008862", "--atmosphere=standard"},
-       "'0.008862' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+       "the altitude for '0.008862' hPa is outside -5000 m to 80000 m"},
       {{"altitude", "--pressure=1776.95", "--atmosphere=standard"},
-       "'1776.95' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+       "the altitude for '1776.95' hPa is outside -5000 m to 80000 m"},
       {{"altitude", "--pressure=0.0", "--atmosphere=standard"},
-       "'0.0' hPa に対応する海抜は -5000 m から 80000 m の範囲外です"},
+       "the altitude for '0.0' hPa is outside -5000 m to 80000 m"},
       {{"pressure-altitude", "--elevation=5000", "--altimeter=0", "--pressure-unit=inHg"},
-       "高度計規正値 '0' inHg は 0 以下です"},
+       "the altimeter setting '0' inHg is 0 or less"},
       {{"density-altitude", "--pressure=1000", "--temperature=20", "--dew-point=-50"},
-       "露点 '-50' ℃ は -45 ℃ から 60 ℃ の範囲外です"},
+       "the dew point '-50' ℃ is outside -45 ℃ to 60 ℃"},
       {{"density-altitude", "--pressure=1000", "--temperature=200", "--dew-point=150", "--temperature-unit=F"},
-       "露点 '150' ℉ は -49 ℉ から 140 ℉ の範囲外です"},
+       "the dew point '150' ℉ is outside -49 ℉ to 140 ℉"},
       {{"density-altitude", "--pressure=100", "--temperature=55", "--dew-point=50"},
-       "露点 '50' ℃ の水蒸気圧は気圧 '100' hPa 以上です"},
+       "the water vapour pressure at the dew point '50' ℃ reaches the pressure '100' hPa"},
       {{"density-altitude", "--pressure=1050", "--temperature=-90"},
-       "'1050' hPa、'-90' ℃ の空気の密度に対応する海抜は -5000 m から 80000 m の範囲外です"},
+       "the altitude for the density of air at '1050' hPa and '-90' ℃ is outside -5000 m to 80000 m"},
       // A station pressure from the elevation is named as it would be shown.
       {{"density-altitude", "--elevation=5000", "--altimeter=30.12", "--temperature=-200", "--altitude-unit=ft",
         "--pressure-unit=inHg"},
-       "'25.07' inHg、'-200' ℃ の空気の密度に対応する海抜は -16404.1 ft から 262467.1 ft の範囲外です"},
-      {{"density-altitude", "--pressure=abc", "--temperature=20"}, "'abc' は浮動小数点数ではありません"},
-      {{"density-altitude", "--pressure=900", "--temperature=20", "--dew-point=x"}, "'x' は浮動小数点数ではありません"},
-      {{"pressure", "--altitude=1e400", "--atmosphere=standard"}, "浮動小数点数のオーバーフロー"},
+       "the altitude for the density of air at '25.07' inHg and '-200' ℃ is outside -16404.1 ft to 262467.1 ft"},
+      {{"density-altitude", "--pressure=abc", "--temperature=20"}, "'abc' is not a number"},
+      {{"density-altitude", "--pressure=900", "--temperature=20", "--dew-point=x"}, "'x' is not a number"},
+      {{"pressure", "--altitude=1e400", "--atmosphere=standard"}, "floating-point overflow"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words);
@@ -209,9 +215,9 @@ TEST(StandardAtmosphere, FieldModeTakesEachLinesTemperatureDewPointAndSetting) {
       "time,hPa,C,dew,density_altitude_m\nt1,848.9,30,20,2413\nt2,848.9,15,20,\nt3,848.9,x,1,\nt4,848.9,30,,2310\n"
       "t5,848.9,30,\"\",2310\nt6,848.9,30,x,\n");
   EXPECT_EQ(log.err,
-            "baroalt-cli: line 3: 露点 '20' ℃ は気温 '15' ℃ より高くなっています.\n"
-            "baroalt-cli: line 4: 'x' は浮動小数点数ではありません.\n"
-            "baroalt-cli: line 7: 'x' は浮動小数点数ではありません.\n");
+            "baroalt-cli: line 3: the dew point '20' ℃ is above the temperature '15' ℃.\n"
+            "baroalt-cli: line 4: 'x' is not a number.\n"
+            "baroalt-cli: line 7: 'x' is not a number.\n");
   EXPECT_EQ(log.status, 1);
 
   // The elevation and the setting from each line instead of a station pressure.
@@ -239,33 +245,33 @@ TEST(StandardAtmosphere, ASettingOutOfRangeIsABadLineOrAnOptionReportedOnce) {
                                    "1524 1019.98\n1524 30.12\n1524 A3012\n1524 Q1019\n");
   EXPECT_EQ(fields.out, "1524 1019.98\t1468\n1524 30.12\t\n1524 A3012\t\n1524 Q1019\t\n");
   EXPECT_EQ(fields.err,
-            "baroalt-cli: line 2: 高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg "
-            "を指定してください.\n"
-            "baroalt-cli: line 3: 高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg.\n"
-            "baroalt-cli: line 4: 高度計規正値 'Q1019' は気象通報の規正値の群のようです: 1019 hPa.\n");
+            "baroalt-cli: line 2: the altimeter setting '30.12' hPa looks like inches of mercury: give "
+            "--pressure-unit=inHg.\n"
+            "baroalt-cli: line 3: the altimeter setting 'A3012' looks like a report's group: 30.12 inHg.\n"
+            "baroalt-cli: line 4: the altimeter setting 'Q1019' looks like a report's group: 1019 hPa.\n");
   EXPECT_EQ(fields.status, 1);
   const Outcome settings =
       Companion({"altitude", "--atmosphere=standard", "--sea-level-pressure-field=2", "--pressure-unit=inHg"},
                 "25 30.12\n25 1013\n");
   EXPECT_EQ(settings.out, "25 30.12\t1546\n25 1013\t\n");
   EXPECT_EQ(settings.err,
-            "baroalt-cli: line 2: 高度計規正値 '1013' inHg は気象通報の規正値の群のようです: 1013 hPa.\n");
+            "baroalt-cli: line 2: the altimeter setting '1013' inHg looks like a report's group: 1013 hPa.\n");
   // As an option every line reads: once, naming it, before any line.
   const struct {
     std::vector<const char*> words;
     const char* err;
   } once[] = {
       {{"altitude", "--batch", "--atmosphere=standard", "--sea-level-pressure=30.12"},
-       "--sea-level-pressure: 高度計規正値 '30.12' hPa は水銀柱インチの値のようです: --pressure-unit=inHg "
-       "を指定してください"},
+       "--sea-level-pressure: the altimeter setting '30.12' hPa looks like inches of mercury: give "
+       "--pressure-unit=inHg"},
       {{"altitude", "--atmosphere=standard", "--sea-level-pressure=Q1013"},
-       "--sea-level-pressure: 高度計規正値 'Q1013' は気象通報の規正値の群のようです: 1013 hPa"},
+       "--sea-level-pressure: the altimeter setting 'Q1013' looks like a report's group: 1013 hPa"},
       {{"pressure-altitude", "--elevation-field=1", "--altimeter=1.5", "--pressure-unit=inHg"},
-       "--altimeter: 高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です"},
+       "--altimeter: the altimeter setting '1.5' inHg is outside 25.11 inHg to 32.48 inHg"},
       // The window's model reads its sea-level field as the window does.
-      {{"altitude", "--sea-level-pressure=A3012"}, "--sea-level-pressure: 'A3012' は浮動小数点数ではありません"},
+      {{"altitude", "--sea-level-pressure=A3012"}, "--sea-level-pressure: 'A3012' is not a number"},
       {{"density-altitude", "--elevation-field=1", "--altimeter=A3012", "--temperature=20"},
-       "--altimeter: 高度計規正値 'A3012' は気象通報の規正値の群のようです: 30.12 inHg"},
+       "--altimeter: the altimeter setting 'A3012' looks like a report's group: 30.12 inHg"},
   };
   for (const auto& c : once) {
     const Outcome outcome = Companion(c.words, "900\n800\n");
@@ -329,7 +335,9 @@ TEST(StandardAtmosphere, ExplainShowsTheLayerUsed) {
 TEST(StandardAtmosphere, HelpAndManualSayWhatTheWindowsModelIs) {
   const std::string sentence = "with --no-temperature it stays within a fraction of a hectopascal";
   for (const char* command : {"pressure", "altitude", "sea-level"}) {
-    const Outcome help = Companion({command, "--help"});
+    Outcome help = Companion({command, "--help"});
+    // As one paragraph, wherever its lines break.
+    help.out = std::regex_replace(help.out, std::regex("\n +"), " ");
     EXPECT_NE(help.out.find(sentence), std::string::npos) << command;
     EXPECT_NE(help.out.find("--atmosphere=MODEL"), std::string::npos) << command;
   }

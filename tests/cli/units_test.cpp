@@ -221,8 +221,8 @@ TEST(SeaLevel, WorksAsTheOtherCommands) {
   const Outcome lines = Companion({"sea-level", "--altitude=1000", "--no-temperature", "--batch"}, "898.7\nx\n0\n");
   EXPECT_EQ(lines.out, "1013.2\n\n\n");
   EXPECT_EQ(lines.err,
-            "baroalt-cli: line 2: 'x' は浮動小数点数ではありません.\n"
-            "baroalt-cli: line 3: 気圧 '0' hPa は 0 以下です.\n");
+            "baroalt-cli: line 2: 'x' is not a number.\n"
+            "baroalt-cli: line 3: the pressure '0' hPa is 0 or less.\n");
   EXPECT_EQ(lines.status, 1);
   EXPECT_EQ(Companion({"sea-level", "900", "-", "--altitude=1000"}, "901.1\n").out, "1012.0\n1013.2\n");
   EXPECT_EQ(Companion({"sea-level", "--altitude=1000"}, "901.1\n").out, "1013.2\n");  // a pipe, as with --batch
@@ -256,28 +256,27 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
     std::vector<std::string> words;
     const char* err;
   } cases[] = {
-      {{"sea-level", "0", "--altitude=100"}, "気圧 '0' hPa は 0 以下です."},
-      {{"sea-level", "-0", "--altitude=100", "--pressure-unit=inHg"}, "気圧 '-0' inHg は 0 以下です."},
+      {{"sea-level", "0", "--altitude=100"}, "the pressure '0' hPa is 0 or less."},
+      {{"sea-level", "-0", "--altitude=100", "--pressure-unit=inHg"}, "the pressure '-0' inHg is 0 or less."},
       {{"sea-level", "--pressure=1000", "--altitude=10000.5"},
-       "海抜 '10000.5' m は -10000 m から 10000 m の範囲外です."},
+       "the altitude '10000.5' m is outside -10000 m to 10000 m."},
       {{"sea-level", "--pressure=1000", "--altitude=-32808.5", "--altitude-unit=ft"},
-       "海抜 '-32808.5' ft は -32808.3 ft から 32808.3 ft の範囲外です."},
+       "the altitude '-32808.5' ft is outside -32808.3 ft to 32808.3 ft."},
       {{"altitude", "200", "--pressure-unit=inHg", "--altitude-unit=ft"},
-       "'200' inHg に対応する海抜は -32808.3 ft から 32808.3 ft の範囲外です."},
+       "the altitude for '200' inHg is outside -32808.3 ft to 32808.3 ft."},
       {{"altitude", "--pressure=5000", "--pressure-unit=mbar"},
-       "'5000' mbar に対応する海抜は -10000 m から 10000 m の範囲外です."},
+       "the altitude for '5000' mbar is outside -10000 m to 10000 m."},
       // Faults of the model, as for the pressure conversion.
-      {{"sea-level", "1000", "--altitude=0", "--temperature=-273.15"}, "不正な浮動小数点数演算命令."},
-      {{"sea-level", "1000", "--altitude=1000", "--temperature=-279.65"}, "0 による浮動小数点数除算."},
+      {{"sea-level", "1000", "--altitude=0", "--temperature=-273.15"}, "invalid floating-point operation."},
+      {{"sea-level", "1000", "--altitude=1000", "--temperature=-279.65"}, "floating-point division by zero."},
       // Unreadable texts: the core's message, in the core's reading order.
       {{"pressure", "--altitude=abc", "--altitude-unit=ft", "--temperature=x", "--temperature-unit=F"},
-       "'x' は浮動小数点数ではありません."},
-      {{"sea-level", "29,92", "--altitude=1", "--pressure-unit=inHg"}, "'29,92' は浮動小数点数ではありません."},
+       "'x' is not a number."},
+      {{"sea-level", "29,92", "--altitude=1", "--pressure-unit=inHg"}, "'29,92' is not a number."},
       // Beyond the double range after the conversion, typed or computed.
-      {{"pressure", "--altitude=0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"},
-       "浮動小数点数のオーバーフロー."},
+      {{"pressure", "--altitude=0", "--sea-level-pressure=1.7e308", "--pressure-unit=psi"}, "floating-point overflow."},
       {{"pressure", "-10000", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa", "--no-temperature"},
-       "浮動小数点数のオーバーフロー."},
+       "floating-point overflow."},
       {{"pressure", "0", "--sea-level-pressure=1.7e308", "--pressure-unit=Pa"}, ""},
   };
   for (const auto& c : cases) {
@@ -337,7 +336,8 @@ TEST(Units, WorkWithTheLocalesSeparator) {
 TEST(Units, HelpNamesTheUnitsAndTheCommand) {
   const Outcome help = Companion({"--help"});
   EXPECT_NE(help.out.find("sea-level"), std::string::npos);
-  EXPECT_NE(help.out.find("--pressure-unit=inHg"), std::string::npos);
+  EXPECT_NE(help.out.find("--pressure-unit=UNIT"), std::string::npos);
+  EXPECT_NE(help.out.find("inHg"), std::string::npos);
   const Outcome station = Companion({"sea-level", "--help"});
   EXPECT_NE(station.out.find("--altitude-unit"), std::string::npos);
   EXPECT_NE(station.out.find("hPa, mbar, kPa, Pa, inHg, mmHg, psi, atm"), std::string::npos);

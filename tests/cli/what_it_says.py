@@ -19,58 +19,77 @@ CLI = os.environ["BAROALT_CLI"]
 LOCALES = [("C", "."), ("de_DE.UTF-8", ","), ("ja_JP.UTF-8", ".")]
 failures = []
 
-SLIP = "高度計規正値 '{}' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください."
-GROUP = "高度計規正値 '{}'{} は気象通報の規正値の群のようです: {}."
-OUTSIDE = "'{}' hPa に対応する海抜は -5000 m から 80000 m の範囲外です."
+# Each message in English and in Japanese (the window's words), as the
+# locale's language chooses: ja_JP.UTF-8 Japanese, the others English.
+SLIP = ("the altimeter setting '{}' hPa looks like inches of mercury: give --pressure-unit=inHg.",
+        "高度計規正値 '{}' hPa は水銀柱インチの値のようです: --pressure-unit=inHg を指定してください.")
+GROUP = ("the altimeter setting '{}'{} looks like a report's group: {}.",
+         "高度計規正値 '{}'{} は気象通報の規正値の群のようです: {}.")
+OUTSIDE = ("the altitude for '{}' hPa is outside -5000 m to 80000 m.",
+           "'{}' hPa に対応する海抜は -5000 m から 80000 m の範囲外です.")
+LINE = ("line {}: ", "行 {}: ")
+OPERAND = ("operand {}: ", "オペランド {}: ")
 
-# Words, stdin, status, stdout, stderr; "." in numbers becomes the locale's
-# separator in all of them (the messages' own full stops are not numbers).
+
+def both(*parts):
+    """The stderr line in both languages: each part a text or a pair."""
+    return tuple("baroalt-cli: " + "".join(p if isinstance(p, str) else p[k] for p in parts) + "\n" for k in (0, 1))
+
+
+def fill(pair, *words):
+    return tuple(text.format(*words) for text in pair)
+
+
+# Words, stdin, status, stdout, stderr (a pair, or "" for none); "." in
+# numbers becomes the locale's separator in all of them (the messages' own
+# full stops are not numbers).
 CASES = [
     # A unit slip is not a number.
-    ("pressure-altitude --elevation=5000 --altimeter=30.12 --altitude-unit=ft", "", 1, "",
-     "baroalt-cli: " + SLIP.format("30.12") + "\n"),
+    ("pressure-altitude --elevation=5000 --altimeter=30.12 --altitude-unit=ft", "", 1, "", both(fill(SLIP, "30.12"))),
     ("density-altitude --elevation=5000 --altimeter=30.12 --temperature=30 --altitude-unit=ft", "", 1, "",
-     "baroalt-cli: " + SLIP.format("30.12") + "\n"),
+     both(fill(SLIP, "30.12"))),
     ("pressure-altitude --elevation=5000 --altimeter=1.5 --altitude-unit=ft", "", 1, "",
-     "baroalt-cli: 高度計規正値 '1.5' hPa は 850 hPa から 1100 hPa の範囲外です.\n"),
+     both(("the altimeter setting '1.5' hPa is outside 850 hPa to 1100 hPa.",
+           "高度計規正値 '1.5' hPa は 850 hPa から 1100 hPa の範囲外です."))),
     ("pressure-altitude --elevation=5000 --altimeter=1.5 --pressure-unit=inHg", "", 1, "",
-     "baroalt-cli: 高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です.\n"),
-    ("pressure-altitude --elevation=5000 --altimeter=3012", "", 1, "",
-     "baroalt-cli: " + GROUP.format("3012", " hPa", "30.12 inHg") + "\n"),
-    ("pressure-altitude --elevation=5000 --altimeter=A3012", "", 1, "",
-     "baroalt-cli: " + GROUP.format("A3012", "", "30.12 inHg") + "\n"),
-    ("pressure-altitude --elevation=5000 --altimeter=Q1013", "", 1, "",
-     "baroalt-cli: " + GROUP.format("Q1013", "", "1013 hPa") + "\n"),
+     both(("the altimeter setting '1.5' inHg is outside 25.11 inHg to 32.48 inHg.",
+           "高度計規正値 '1.5' inHg は 25.11 inHg から 32.48 inHg の範囲外です."))),
+    ("pressure-altitude --elevation=5000 --altimeter=3012", "", 1, "", both(fill(GROUP, "3012", " hPa", "30.12 inHg"))),
+    ("pressure-altitude --elevation=5000 --altimeter=A3012", "", 1, "", both(fill(GROUP, "A3012", "", "30.12 inHg"))),
+    ("pressure-altitude --elevation=5000 --altimeter=Q1013", "", 1, "", both(fill(GROUP, "Q1013", "", "1013 hPa"))),
     ("pressure-altitude --elevation=5000 --altimeter=0", "", 1, "",
-     "baroalt-cli: 高度計規正値 '0' hPa は 0 以下です.\n"),
+     both(("the altimeter setting '0' hPa is 0 or less.", "高度計規正値 '0' hPa は 0 以下です."))),
     ("pressure-altitude --elevation=5000 --altimeter=30.12 --altitude-unit=ft --pressure-unit=inHg", "", 0,
      "4817\n", ""),
     ("altitude 500 --atmosphere=standard --sea-level-pressure=30.12", "", 1, "",
-     "baroalt-cli: --sea-level-pressure: " + SLIP.format("30.12") + "\n"),
+     both("--sea-level-pressure: ", fill(SLIP, "30.12"))),
     ("pressure-altitude --elevation-field=1 --altimeter-field=2 --delimiter=;", "1524;30.12\n1524;1019.98\n", 1,
-     "1524;30.12;\n1524;1019.98;1468\n", "baroalt-cli: line 1: " + SLIP.format("30.12") + "\n"),
+     "1524;30.12;\n1524;1019.98;1468\n", both(fill(LINE, 1), fill(SLIP, "30.12"))),
     # The window's model and its sea-level field stay unchecked.
     ("pressure 0 --sea-level-pressure=30.12", "", 0, "30.1\n", ""),
     # Messages that name what was wrong.
     ("pressure-altitude --elevation=262467.1 --altimeter=29.91 --altitude-unit=ft --pressure-unit=inHg", "", 1, "",
-     "baroalt-cli: '262467.1' ft と高度計規正値 '29.91' inHg の気圧高度の和は -16404.1 ft から 262467.1 ft "
-     "の範囲外です.\n"),
+     both(("the sum of '262467.1' ft and the pressure altitude of the altimeter setting '29.91' inHg is outside "
+           "-16404.1 ft to 262467.1 ft.",
+           "'262467.1' ft と高度計規正値 '29.91' inHg の気圧高度の和は -16404.1 ft から 262467.1 ft の範囲外です."))),
     ("pressure 262467.2 --atmosphere=standard --altitude-unit=ft", "", 1, "\n",
-     "baroalt-cli: '262467.2' ft は -16404.1 ft から 262467.1 ft の範囲外です.\n"),
+     both(("'262467.2' ft is outside -16404.1 ft to 262467.1 ft.",
+           "'262467.2' ft は -16404.1 ft から 262467.1 ft の範囲外です."))),
     ("pressure 262467.1 -16404.1 --atmosphere=standard --altitude-unit=ft", "", 0, "0.008863\n1776.9\n", ""),
     ("altitude 0.0088627 0.008862 --atmosphere=standard", "", 1, "80000\n\n",
-     "baroalt-cli: operand 2: " + OUTSIDE.format("0.008862") + "\n"),
+     both(fill(OPERAND, 2), fill(OUTSIDE, "0.008862"))),
     ("altitude 0.0002617 --atmosphere=standard --pressure-unit=inHg", "", 0, "80000\n", ""),
-    ("density-altitude 1013.25 --temperature=-300", "", 1, "\n", "baroalt-cli: 気温 '-300' ℃ は絶対零度以下です.\n"),
+    ("density-altitude 1013.25 --temperature=-300", "", 1, "\n",
+     both(("the temperature '-300' ℃ is at or below absolute zero.", "気温 '-300' ℃ は絶対零度以下です."))),
     ("density-altitude --elevation=5000 --altimeter=1013 --temperature=20 --dew-point-field=3", "", 1, "",
-     "baroalt-cli: no line on stdin to take field 3 (dew point) from\n"),
+     both(("no line on stdin to take field 3 (dew point) from", "フィールド 3 (露点) を取る行が標準入力にありません"))),
     ("density-altitude --elevation=5000 --altimeter=1013 --temperature-field=3", "", 1, "",
-     "baroalt-cli: no line on stdin to take field 3 (temperature) from\n"),
+     both(("no line on stdin to take field 3 (temperature) from", "フィールド 3 (気温) を取る行が標準入力にありません"))),
     # An empty dew point is dry air; text is a bad line.
     ("density-altitude --elevation-field=1 --altimeter=30.12 --temperature-field=2 --dew-point-field=3 "
      "--altitude-unit=ft --pressure-unit=inHg --delimiter=;", "5000;30;\n5000;30;20\n5000;30;x\n", 1,
      "5000;30;;7579\n5000;30;20;7917\n5000;30;x;\n",
-     "baroalt-cli: line 3: 'x' は浮動小数点数ではありません.\n"),
+     both(fill(LINE, 3), ("'x' is not a number.", "'x' は浮動小数点数ではありません."))),
 ]
 
 NUMBER = re.compile(r"(?<=\d)\.(?=\d)")
@@ -100,6 +119,7 @@ def check(name, got, want):
 
 for locale, separator in LOCALES:
     for words, stdin, status, out, err in CASES:
+        err = err[locale.startswith("ja")] if err else ""
         words, stdin, out, err = (localized(text, separator) for text in (words, stdin, out, err))
         done = run(words.split(), stdin, locale)
         name = f"LC_ALL={locale} baroalt-cli {words}"

@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome<long double> read = ReadField(text, separator);
   if (!read) {
     Require(read.fault().message == "'" + std::string(text) + "' は浮動小数点数ではありません");
+    Require(read.fault().text == text);  // what the companion names in its own words
     return 0;
   }
   const long double value = *read;

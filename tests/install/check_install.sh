@@ -24,6 +24,12 @@ for binary in baroalt baroalt-cli; do
 done
 [[ $("$stage/usr/bin/baroalt-cli" --version | head -n 1) == "baroalt-cli $version" ]]
 [[ $("$stage/usr/bin/baroalt-cli" pressure --altitude 1000 </dev/null) == "901.1" ]]
+# The companion finds its catalogue beside itself in the staged tree: Japanese
+# where the locale asks for it (and is installed), English otherwise.
+if locale -a | grep -ixF ja_JP.utf8 >/dev/null; then
+  [[ $(env -i LANG=ja_JP.UTF-8 "$stage/usr/bin/baroalt-cli" pressure x 2>&1) == "baroalt-cli: 'x' は浮動小数点数ではありません." ]]
+fi
+[[ $(env -i LANG=C.UTF-8 "$stage/usr/bin/baroalt-cli" pressure x 2>&1) == "baroalt-cli: 'x' is not a number." ]]
 # Both manual pages as man finds them by name, in the UTF-8 locales a desktop
 # has: no warning, the Japanese words and the degree sign shown, and the
 # encoding the page declares taken (man-db reads a page without a declaration

@@ -65,8 +65,9 @@ class Units {
   // The words of the standard atmosphere's messages: its range, the dew
   // point's, and the units' names, in the chosen units.
   RangeWords StandardWords(const DecimalSeparator& separator) const;
-  // Rewords a fault's message for the user: the range faults name the text as
-  // typed and the chosen units; any other message stays as the core wrote it.
+  // Rewords a fault's message for the user, in the user's language: the
+  // range faults name the text as typed and the chosen units; any other
+  // message stays as it is.
   void Reword(Fault& fault, const std::string& typedPressure, const std::string& typedAltitude,
               const DecimalSeparator& separator) const;
 

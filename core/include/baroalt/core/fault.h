@@ -40,6 +40,10 @@ struct Fault {
   // The field whose text it arose reading or storing, or whose value is out
   // of reach; none for a fault of the computation itself.
   std::optional<Field> field = std::nullopt;
+  // The text that is no number (NotANumber), for a front end that words the
+  // message in its own language; the other messages name texts their
+  // caller typed and knows.
+  std::string text = {};
 };
 
 // A computation's result or the fault that stopped it.
