@@ -30,9 +30,7 @@ std::optional<int> EstimatedCell(double pressure, const Air& air, double exponen
 // grid point is known to move it, the last known not to (the range check).
 // The proof is a cell whose lower end moves it and whose upper end does not,
 // looked for a few cells either way; with the sign test turning only once,
-// as EstimatedCell promises, that is the bisection's cell. The estimate's
-// cell is evaluated at its even end first, as the bisection evaluates its
-// last midpoint, the odd end, last.
+// as EstimatedCell promises, that is the bisection's cell.
 template <class MovesLow>
 std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
   constexpr int kMostSteps = 2;
@@ -41,15 +39,8 @@ std::optional<double> ProvenOddEnd(int cell, MovesLow&& movesLow) {
     if (k == kGridCells) return false;
     return static_cast<bool>(movesLow(GridPoint(k)));
   };
-  bool low = false;
-  bool high = false;
-  if (cell % 2 == 0) {
-    low = test(cell);
-    high = test(cell + 1);
-  } else {
-    high = test(cell + 1);
-    low = test(cell);
-  }
+  bool low = test(cell);
+  bool high = test(cell + 1);
   for (int step = 0; !(low && !high); ++step) {
     // Moving at the upper end but not at the lower: the test turns twice.
     if ((!low && high) || step == kMostSteps) return std::nullopt;

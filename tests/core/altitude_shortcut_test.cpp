@@ -505,12 +505,6 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
       EXPECT_FALSE(found);
     }
     EXPECT_LE(evaluated.size(), 4u);
-    // The estimate's cell first, its even end before its odd end.
-    const int odd = c.estimate % 2 == 0 ? c.estimate + 1 : c.estimate;
-    const int even = odd == c.estimate ? c.estimate + 1 : c.estimate;
-    ASSERT_GE(evaluated.size(), 2u);
-    EXPECT_EQ(evaluated[0], even);
-    EXPECT_EQ(evaluated[1], odd);
   }
   // At the interval's ends the known sign tests are not evaluated.
   int evaluations = 0;
