@@ -69,6 +69,7 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
       air_ = Air{};
       if (request.temperatureGiven) air_->temperature = *temperature, air_->at = TemperatureAt::Altitude;
       air_->seaLevelPressure = *seaLevelPressure;
+      if (request.command == Command::Altitude) solver_.emplace(*air_);
     }
   }
   const std::string& delimiter = request.lineFields.delimiter;
@@ -235,7 +236,7 @@ Outcome<double> Session::FromModel() {
   Outcome<double> result = 0.0;
   if (request_.command == Command::Pressure) return PressureAt(*input, *air_, listeners);
   if (request_.command == Command::Altitude) {
-    result = AltitudeAt(*input, *air_, listeners);
+    result = (*solver_)(*input, &report_);
   } else {
     const Outcome<double> altitude = ReadStored(fields_.View(Field::Altitude), separator_, Field::Altitude);
     if (!altitude) return altitude;

@@ -100,6 +100,7 @@ class Session final {
   // The run's settings for the model, where they are the same for every
   // computation and read well.
   std::optional<Air> air_;
+  std::optional<AltitudeSolver> solver_;  // for the altitude, in that air
   // A pilot's texts in the core's units.
   std::string elevation_;
   std::string altimeter_;

@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "altitude_cell.h"
@@ -99,13 +100,20 @@ class Model {
 
   // Pressure minus the model's pressure at altitude x.
   bool Residual(double pressure, double x, double& residual) {
+    double power = 0.0;
+    return RatioAt(x, power) && ResidualOf(pressure, power, residual);
+  }
+  // An evaluation's ratio at altitude x.
+  bool RatioAt(double x, double& power) {
     if (evaluations_) ++*evaluations_;
     if (explanation_) [[unlikely]]
       explanation_->Evaluation(x);
     Note("SeaLevelPressure", air_.seaLevelPressure);
     double seaLevelTemp = 0.0;
-    double power = 0.0;
-    if (!StoreSeaLevelTemp(x, seaLevelTemp) || !Ratio(seaLevelTemp, x, power)) return false;
+    return StoreSeaLevelTemp(x, seaLevelTemp) && Ratio(seaLevelTemp, x, power);
+  }
+  // The evaluation's rest, from its ratio.
+  bool ResidualOf(double pressure, double power, double& residual) {
     if constexpr (kWideLongDouble) {
       // The product is not rounded before the subtraction.
       const long double model = Note("product", static_cast<long double>(power) * air_.seaLevelPressure);
@@ -171,15 +179,19 @@ class Model {
   Fault fault_{};
 };
 
-Outcome<double> Solve(double pressure, const Air& air, const Listeners& listeners, bool shortcut) {
+// ends: the ratios at the interval's ends, known for this air, or null.
+Outcome<double> Solve(double pressure, const Air& air, const Listeners& listeners, bool shortcut,
+                      const double* ends = nullptr) {
   Model model(air, listeners);
   // Without a sign change over the interval the bisection would quietly end
   // at its upper end; say so instead.
   double atLow = 0.0;
   double atHigh = 0.0;
   bool same = false;
-  if (!model.Residual(pressure, kSolverLow, atLow) || !model.Residual(pressure, kSolverHigh, atHigh) ||
-      !model.SameSign(atLow, atHigh, same)) {
+  const auto end = [&](int i, double x, double& residual) {
+    return ends ? model.ResidualOf(pressure, ends[i], residual) : model.Residual(pressure, x, residual);
+  };
+  if (!end(0, kSolverLow, atLow) || !end(1, kSolverHigh, atHigh) || !model.SameSign(atLow, atHigh, same)) {
     return model.Failed();
   }
   if (model.explanation()) [[unlikely]]
@@ -277,6 +289,17 @@ Outcome<double> SeaLevelPressureAt(double stationPressure, double altitude, cons
   const long double quotient = model.Note("quotient", stationPressure / static_cast<long double>(ratio));
   if (!model.Keep(quotient, result)) return model.Failed();
   return model.Note("result", result);
+}
+
+AltitudeSolver::AltitudeSolver(const Air& air) : air_(air) {
+  bool reported = false;
+  const PowerReport report = [&reported](const std::string&) { reported = true; };
+  Model model(air_, {&report});
+  ends_ = model.RatioAt(kSolverLow, ratios_[0]) && model.RatioAt(kSolverHigh, ratios_[1]) && !reported;
+}
+
+Outcome<double> AltitudeSolver::operator()(double pressure, const PowerReport* report) const {
+  return Solve(pressure, air_, {report}, true, ends_ ? ratios_.data() : nullptr);
 }
 
 double SeaLevelTemperature(double altitude, const Air& air) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // CalcAltitude against the full bisection it shortens, and the model's
-// AltitudeAt, as the companion calls it with a run's settings, against both:
+// AltitudeSolver, as the companion solves a run's lines with its settings:
 // the same double, the same power reports in order, the same error, the same
 // state and fault flags left behind, for every input tried. BAROALT_SOLVE_CHECK=N runs the long check
 // instead of the sample: every one-decimal pressure from 300.0 to 7000.0, N
@@ -128,9 +128,9 @@ std::optional<Air> AirOf(const Options& options) {
   return air;
 }
 
-// AltitudeAt on the settings as numbers: what the window would leave, but
-// for its state, which is the expected one's.
-Result FromModel(const Air& air, const std::string& pressure, const Result& expected) {
+// The model's solve on the settings as numbers, as a run solves them: what
+// the window would leave, but for its state, which is the expected one's.
+Result FromModel(const AltitudeSolver& solver, const std::string& pressure, const Result& expected) {
   Result outcome;
   outcome.state = expected.state;
   const Outcome<double> read = ReadStored(pressure, DecimalSeparator{}, Field::Pressure);
@@ -138,7 +138,7 @@ Result FromModel(const Air& air, const std::string& pressure, const Result& expe
   std::vector<std::string> reports;
   const PowerReport report = [&reports](const std::string& text) { reports.push_back(text); };
   std::feclearexcept(FE_ALL_EXCEPT);
-  const Outcome<double> result = AltitudeAt(*read, air, {&report});
+  const Outcome<double> result = solver(*read, &report);
   if (result) {
     outcome.result = std::bit_cast<std::uint64_t>(*result);
   } else {
@@ -157,14 +157,15 @@ Result FromModel(const Air& air, const std::string& pressure, const Result& expe
 // model called with the settings read once.
 class Comparison {
  public:
-  explicit Comparison(const Options& options)
-      : options_(options), shortcut_(options), bisection_(options), air_(AirOf(options)) {}
+  explicit Comparison(const Options& options) : options_(options), shortcut_(options), bisection_(options) {
+    if (const std::optional<Air> air = AirOf(options)) solver_.emplace(*air);
+  }
 
   // Whether all agree on `pressure`; the first few disagreements are failures.
   bool Same(const std::string& pressure) {
     const Result expected = Solve(bisection_, pressure, true);
     const Result actual = Solve(shortcut_, pressure, false);
-    const Result fixed = air_ ? FromModel(*air_, pressure, expected) : expected;
+    const Result fixed = solver_ ? FromModel(*solver_, pressure, expected) : expected;
     ++solves_;
     if (expected.error.empty()) ++solved_;
     if (actual == expected && fixed == expected) return true;
@@ -192,7 +193,7 @@ class Comparison {
   Options options_;
   Window shortcut_;
   Window bisection_;
-  std::optional<Air> air_;
+  std::optional<AltitudeSolver> solver_;
   int differences_ = 0;
   long solves_ = 0;
   long solved_ = 0;

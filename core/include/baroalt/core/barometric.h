@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "baroalt/core/fault.h"
@@ -73,6 +74,21 @@ Outcome<double> PressureAt(double altitude, const Air& air, const Listeners& lis
 Outcome<double> AltitudeAt(double pressure, const Air& air, const Listeners& listeners = {});
 // The same with every pass evaluated, as --explain shows it.
 Outcome<double> AltitudeByBisection(double pressure, const Air& air, const Listeners& listeners = {});
+// AltitudeAt for a run of pressures in one air. Every solve starts with the
+// model's ratios at the interval's ends, which depend on the air alone: they
+// are evaluated here, once, and taken as they are where they came without a
+// fault or a report; otherwise each solve evaluates them. A solver keeps its
+// own air, which nothing changes.
+class AltitudeSolver {
+ public:
+  explicit AltitudeSolver(const Air& air);
+  Outcome<double> operator()(double pressure, const PowerReport* report = nullptr) const;
+
+ private:
+  Air air_;
+  std::array<double, 2> ratios_{};
+  bool ends_ = false;
+};
 // The sea-level pressure for a station's pressure at its altitude.
 Outcome<double> SeaLevelPressureAt(double stationPressure, double altitude, const Air& air,
                                    const Listeners& listeners = {});
