@@ -228,7 +228,6 @@ bool Session::ByValue() const {
 // The window's computation of the command with the run's settings, straight
 // from the model: the same reads, in the same order, as the calculator's.
 Outcome<double> Session::FromModel() {
-  ClearFaults();
   const Outcome<double> input = ReadStored(fields_.View(FieldsOfCommand(request_.command).input), separator_,
                                            FieldsOfCommand(request_.command).input);
   if (!input) return input;

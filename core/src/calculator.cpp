@@ -14,6 +14,8 @@ void CalculationState::StoreConstants() {
 }
 
 Outcome<double> ReadStored(std::string_view text, const DecimalSeparator& separator, Field field) {
+  // Flags left by other code must not turn into this store's fault.
+  ClearFaults();
   Outcome<long double> read = ReadField(text, separator);
   if (!read) [[unlikely]] {
     Fault fault = std::move(read).fault();
@@ -77,7 +79,6 @@ Outcome<double> Calculator::Finish(Outcome<double> result, const Air& air, doubl
 }
 
 Outcome<double> Calculator::CalcPressure() {
-  ClearFaults();
   if (!Read(Field::Temperature, state_.Temperature)) return std::move(fault_);
   Note("Temperature", state_.Temperature);
   if (!Read(Field::Altitude, state_.Altitude)) return std::move(fault_);
@@ -88,7 +89,6 @@ Outcome<double> Calculator::CalcPressure() {
 }
 
 Outcome<double> Calculator::CalcSeaLevelPressure() {
-  ClearFaults();
   if (!Read(Field::Pressure, state_.Pressure)) return std::move(fault_);
   Note("Pressure", state_.Pressure);
   if (!Read(Field::Temperature, state_.Temperature)) return std::move(fault_);
@@ -108,7 +108,6 @@ Outcome<double> Calculator::CalcAltitudeByBisection() { return SolveAltitude(fal
 
 Outcome<double> Calculator::SolveAltitude(bool shortcut) {
   evaluations_ = 0;
-  ClearFaults();
   if (!Read(Field::Pressure, state_.Pressure)) return std::move(fault_);
   Note("Pressure", state_.Pressure);
   if (!Read(Field::Temperature, state_.Temperature)) return std::move(fault_);

@@ -18,10 +18,9 @@ TEST(SplitFields, GivesAtMostTheFieldsWanted) {
     std::size_t most;
     std::vector<std::string_view> fields;
   } cases[] = {
-      {"a,b,c,d", ",", 2, {"a", "b"}},
-      {"a,\"b,c\",d", ",", 2, {"a", "\"b,c\""}},
-      {"a,b", ",", 3, {"a", "b"}},
-      {" a  b\tc d ", "", 3, {"a", "b", "c"}},
+      {"a,b,c,d", ",", 2, {"a", "b"}},     {"a,\"b,c\",d", ",", 2, {"a", "\"b,c\""}},
+      {"a,b,\"c\",d", ",", 2, {"a", "b"}},  // a quote past the fields wanted is checked, not kept
+      {"a,b", ",", 3, {"a", "b"}},         {" a  b\tc d ", "", 3, {"a", "b", "c"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string_view> fields;

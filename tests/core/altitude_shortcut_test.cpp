@@ -523,13 +523,20 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
 
 // --explain shows every pass, so it takes the full bisection.
 TEST(CalcAltitude, AnExplanationSeesEveryPass) {
+  // Each pass shows the residual at its lower end, the one evaluated when
+  // that end was set.
   struct Passes final : Explanation {
     void Value(std::string_view, long double) override {}
     void Evaluation(double) override { ++evaluations; }
-    void Range(double, double, double, double, bool) override {}
-    void Pass(int, double, double, double, double, double, bool) override { ++passes; }
+    void Range(double, double residualLo, double, double, bool) override { atLo = residualLo; }
+    void Pass(int, double, double, double, double residualLo, double residualMid, bool movedLo) override {
+      ++passes;
+      EXPECT_EQ(residualLo, atLo) << "pass " << passes;
+      if (movedLo) atLo = residualMid;
+    }
     int evaluations = 0;
     int passes = 0;
+    double atLo = 0.0;
   } passes;
   Window window({"15", nullptr});
   window.fields[Field::Pressure] = "850";

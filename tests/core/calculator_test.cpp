@@ -364,6 +364,11 @@ TEST(Compute, StaleFlagsFromElsewhereDoNotCount) {
     rig.fields[Field::Pressure] = "1e400";  // its store overflows, and only that
     RaiseElsewhere(stale);
     EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");
+    rig.fields.direction = Direction::ToPressure;
+    rig.fields[Field::Altitude] = "1e400";
+    RaiseElsewhere(stale);
+    EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");
+    rig.fields[Field::Altitude] = "0";
 
     // The model called alone starts clean too.
     RaiseElsewhere(stale);
