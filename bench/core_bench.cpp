@@ -69,6 +69,25 @@ void BM_CalcAltitude(benchmark::State& state) {
 BENCHMARK(BM_CalcPressure)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 BENCHMARK(BM_CalcAltitude)->ArgName("sea_level_given")->Arg(0)->Arg(1);
 
+// The model alone on the same pressures, read beforehand, in the window's
+// default air: each solve on its own, or with the interval's ends evaluated
+// once for the run (the companion's batch), which is what AltitudeSolver
+// must pay for.
+void BM_Altitude(benchmark::State& state) {
+  std::vector<double> pressures;
+  for (const std::string& text : UserPressures()) pressures.push_back(*ReadStored(text, kPoint, Field::Pressure));
+  const Air air{15.0, TemperatureAt::Altitude};
+  const AltitudeSolver solver(air);
+  const bool run = state.range(0) != 0;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const double pressure = pressures[next];
+    next = next + 1 == pressures.size() ? 0 : next + 1;
+    benchmark::DoNotOptimize(run ? solver(pressure) : AltitudeAt(pressure, air));
+  }
+}
+BENCHMARK(BM_Altitude)->ArgName("solver")->Arg(0)->Arg(1);
+
 // The standard atmosphere's two directions in closed form, over the same
 // pressures and altitudes users give (their reading included, as above).
 void BM_StandardPressure(benchmark::State& state) {

@@ -47,18 +47,18 @@ QuoteFault SplitFields(std::string_view line, std::string_view delimiter, std::s
 }
 
 void FieldText(std::string_view field, bool quoted, std::string& text) {
-  if (!quoted || field.empty() || field.front() != '"') {
-    text.assign(field);
-    return;
+  text.assign(field);
+  if (!quoted || field.size() < 2 || field.front() != '"' || field.back() != '"') return;
+  // SplitFields has seen the closing quote, and every quote inside doubled;
+  // a field it did not return is taken as it is.
+  std::string_view inside = field.substr(1, field.size() - 2);
+  std::string unquoted;
+  for (std::size_t quote; (quote = inside.find('"')) != std::string_view::npos;) {
+    if (quote + 1 == inside.size() || inside[quote + 1] != '"') return;
+    unquoted.append(inside.substr(0, quote + 1));
+    inside.remove_prefix(quote + 2);
   }
-  // SplitFields has seen the closing quote, and every quote inside doubled.
-  field = field.substr(1, field.size() - 2);
-  text.clear();
-  for (std::size_t quote; (quote = field.find('"')) != std::string_view::npos;) {
-    text.append(field.substr(0, quote + 1));
-    field.remove_prefix(quote + 2);
-  }
-  text.append(field);
+  text = unquoted.append(inside);
 }
 
 std::string QuoteMessage(const QuoteFault& fault) {

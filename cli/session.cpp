@@ -58,8 +58,22 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
       altimeter_(request.units.FieldText(Quantity::Pressure, request.altimeter, separator)),
       dewPoint_(request.units.FieldText(Quantity::Temperature, request.dewPoint, separator)) {
   state_.StoreConstants();
-  // The run's texts stay as they are, but for those field mode takes from each line.
-  if (request.lineFields.temperature == 0 && request.lineFields.seaLevelPressure == 0) calculator_.FixSettings();
+  // The run's settings, read once where no line gives one and each reads
+  // well; otherwise every computation reads them and meets their faults.
+  if (!request.explain && !request.Standard() && request.lineFields.temperature == 0 &&
+      request.lineFields.seaLevelPressure == 0) {
+    const Outcome<double> temperature = ReadStored(fields_.View(Field::Temperature), separator_, Field::Temperature);
+    const Outcome<double> seaLevelPressure =
+        request.seaLevelPressureGiven
+            ? ReadStored(fields_.View(Field::SeaLevelPressure), separator_, Field::SeaLevelPressure)
+            : Outcome<double>(Air{}.seaLevelPressure);
+    if (temperature && seaLevelPressure) {
+      air_ = Air{};
+      if (request.temperatureGiven) air_->temperature = *temperature, air_->at = TemperatureAt::Altitude;
+      air_->seaLevelPressure = *seaLevelPressure;
+      if (request.command == Command::Altitude) solver_.emplace(*air_);
+    }
+  }
   const std::string& delimiter = request.lineFields.delimiter;
   lettersDelimit_ = delimiter.size() == 1 && std::string_view("NAIFnaif").find(delimiter[0]) != std::string_view::npos;
 }
@@ -220,7 +234,39 @@ bool Session::ByValue() const {
   return request_.raw || request_.command == Command::SeaLevel || !request_.units.Plain() || request_.Standard();
 }
 
+// The window's computation of the command with the run's settings, straight
+// from the model: the same reads, in the same order, as the calculator's.
+Outcome<double> Session::FromModel() {
+  const Outcome<double> input = ReadStored(fields_.View(FieldsOfCommand(request_.command).input), separator_,
+                                           FieldsOfCommand(request_.command).input);
+  if (!input) return input;
+  const Listeners listeners{&report_};
+  Outcome<double> result = 0.0;
+  if (request_.command == Command::Pressure) return PressureAt(*input, *air_, listeners);
+  if (request_.command == Command::Altitude) {
+    result = (*solver_)(*input, &report_);
+  } else {
+    const Outcome<double> altitude = ReadStored(fields_.View(Field::Altitude), separator_, Field::Altitude);
+    if (!altitude) return altitude;
+    result = SeaLevelPressureAt(*input, *altitude, *air_, listeners);
+  }
+  if (result) return result;
+  Fault fault = std::move(result).fault();
+  if (fault.field) fault.message = TextMessage(fault.kind, fields_.View(*fault.field));
+  return fault;
+}
+
 std::optional<std::string_view> Session::Shown(const CommandFields& command) {
+  if (air_ && !ByValue()) {
+    Outcome<double> result = FromModel();
+    if (!result) return Failed(std::move(result).fault());
+    finite_ = std::isfinite(*result);
+    const DirectionFields fields = FieldsOf(DirectionOf(request_.command));
+    fields_.SetText(fields.output, FormatResult(*result, fields.picture, separator_));
+    const std::string_view shown = fields_.View(fields.output);
+    Put(shown);
+    return shown;
+  }
   if (!ByValue()) {
     Outcome<double> result = calculator_.Compute();
     if (!result) return Failed(std::move(result).fault());
@@ -230,6 +276,7 @@ std::optional<std::string_view> Session::Shown(const CommandFields& command) {
     return shown;
   }
   Outcome<double> result = request_.Standard()                     ? Standard()
+                           : air_                                  ? FromModel()
                            : request_.command == Command::SeaLevel ? calculator_.CalcSeaLevelPressure()
                                                                    : calculator_.Calculate();
   if (!result) return Failed(std::move(result).fault());

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "baroalt/core/barometric.h"
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
 #include "baroalt/core/standard_atmosphere.h"
@@ -75,6 +76,7 @@ class Session final {
   // The command in the standard atmosphere, from the fields' texts; its
   // faults name the texts as typed, in the chosen units.
   Outcome<double> Standard();
+  Outcome<double> FromModel();
   // A text in the core's units read as a field is; false at its fault, which
   // is left in fault_.
   bool Read(const std::string& text, double& value);
@@ -103,6 +105,10 @@ class Session final {
   Explainer explainer_;
   Calculator calculator_;
   StandardAtmosphere atmosphere_;
+  // The run's settings for the model, where they are the same for every
+  // computation and read well.
+  std::optional<Air> air_;
+  std::optional<AltitudeSolver> solver_;  // for the altitude, in that air
   // A pilot's texts in the core's units.
   std::string elevation_;
   std::string altimeter_;

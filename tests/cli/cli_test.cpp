@@ -581,6 +581,9 @@ TEST(Companion, ExplainShowsEveryStoredValueAfterTheResult) {
   EXPECT_EQ(batch.out.rfind("1013.3\n  Temperature 15\n  Altitude 0\n", 0), 0u);
   EXPECT_NE(batch.out.find("  shown 1013.3\n\n  Temperature 15\n"), std::string::npos);
   EXPECT_EQ(batch.err, "baroalt-cli: line 2: 'x' is not a number.\n");
+  // The solve reads the sea-level pressure at its first evaluation.
+  EXPECT_EQ(Companion({"altitude", "--pressure=900", "--sea-level-pressure=x", "--explain"}).out,
+            "  Pressure 900\n  Temperature 15\n  evaluate -10000\n");
 }
 
 }  // namespace

@@ -503,5 +503,25 @@ TEST(FieldMode, BadUsage) {
             "h h\tpressure_hPa\na 1000\t901.1\n");
 }
 
+// Field and line numbers are decimal: every digit counts, and a number too
+// large for any line is refused, not wrapped around to a small one.
+TEST(FieldMode, FieldAndLineNumbersTakeEveryDigitAndNoOverflow) {
+  EXPECT_EQ(Companion({"pressure", "--field=9", "--delimiter=,"}, "a,b,c,d,e,f,g,h,1000\n").out,
+            "a,b,c,d,e,f,g,h,1000,901.1\n");
+  EXPECT_EQ(Companion({"pressure", "--field=19", "--delimiter=,"}, "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,1000\n").out,
+            "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,1000,901.1\n");
+  std::string header;
+  std::string named;
+  for (int line = 0; line < 9; ++line) header += "h\n", named += "h\tpressure_hPa\n";
+  EXPECT_EQ(Companion({"pressure", "--header=9"}, header + "1000\n").out, named + "1000\t901.1\n");
+  for (const char* number : {"18446744073709551617", "1048577", "99999999999999999999999"}) {
+    const Outcome outcome = Companion({"pressure", std::string("--field=").append(number).c_str()}, "1000\n");
+    EXPECT_EQ(outcome.status, 2) << number;
+    EXPECT_EQ(outcome.err, std::string("baroalt-cli: invalid argument '") + number +
+                               "' for '--field' (a field number: 1, 2, ...)\nTry 'baroalt-cli --help' for more "
+                               "information.\n");
+  }
+}
+
 }  // namespace
 }  // namespace baroalt::cli

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// CalcAltitude against the full bisection it shortens, and against it with
-// the settings fixed as the companion fixes them for a run: the same double,
-// the same power reports in order, the same error, the same state and fault
-// flags left behind, for every input tried. BAROALT_SOLVE_CHECK=N runs the long check
+// CalcAltitude against the full bisection it shortens, and the model's
+// AltitudeSolver, as the companion solves a run's lines with its settings:
+// the same double, the same power reports in order, the same error, the same
+// state and fault flags left behind, for every input tried. BAROALT_SOLVE_CHECK=N runs the long check
 // instead of the sample: every one-decimal pressure from 300.0 to 7000.0, N
 // random 17-digit pressures (N / 100 where the model has no range) and the
 // model's own pressures at N / 10 random altitudes (±1 ulp) under each set of
@@ -45,16 +45,14 @@ std::string Describe(const Options& options) {
 
 // One window: its fields, its state kept from one computation to the next, and
 // the power's reports of the last one.
-// With `fixed`, its settings are fixed once they are set, as the companion's are.
 struct Window {
-  explicit Window(const Options& options, bool fixed = false) {
+  explicit Window(const Options& options) {
     state.StoreConstants();
     fields.direction = Direction::ToAltitude;
     fields.temperatureGiven = options.temperature != nullptr;
     if (options.temperature) fields[Field::Temperature] = options.temperature;
     fields.seaLevelPressureGiven = options.seaLevelPressure != nullptr;
     if (options.seaLevelPressure) fields[Field::SeaLevelPressure] = options.seaLevelPressure;
-    if (fixed) calculator.FixSettings();
   }
 
   TextFields fields;
@@ -113,25 +111,67 @@ Result Solve(Window& window, const std::string& pressure, bool byBisection) {
   });
 }
 
-// Three windows with the same options: one solving as CalcAltitude does, one
-// as it does with the settings fixed, and one by the full bisection, each
-// keeping its state from solve to solve.
+// The model's settings as the companion reads them once for a run, where
+// they read well.
+std::optional<Air> AirOf(const Options& options) {
+  Air air;
+  const DecimalSeparator separator;
+  const Outcome<double> temperature =
+      ReadStored(options.temperature ? options.temperature : "15", separator, Field::Temperature);
+  if (!temperature) return std::nullopt;
+  if (options.temperature) air.temperature = *temperature, air.at = TemperatureAt::Altitude;
+  if (options.seaLevelPressure) {
+    const Outcome<double> seaLevelPressure = ReadStored(options.seaLevelPressure, separator, Field::SeaLevelPressure);
+    if (!seaLevelPressure) return std::nullopt;
+    air.seaLevelPressure = *seaLevelPressure;
+  }
+  return air;
+}
+
+// The model's solve on the settings as numbers, as a run solves them: what
+// the window would leave, but for its state, which is the expected one's.
+Result FromModel(const AltitudeSolver& solver, const std::string& pressure, const Result& expected) {
+  Result outcome;
+  outcome.state = expected.state;
+  const Outcome<double> read = ReadStored(pressure, DecimalSeparator{}, Field::Pressure);
+  if (!read) return expected;  // the calculator's own read, before the model
+  std::vector<std::string> reports;
+  const PowerReport report = [&reports](const std::string& text) { reports.push_back(text); };
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const Outcome<double> result = solver(*read, &report);
+  if (result) {
+    outcome.result = std::bit_cast<std::uint64_t>(*result);
+  } else {
+    const std::string message = result.fault().kind == FaultKind::AltitudeRange
+                                    ? TextMessage(FaultKind::AltitudeRange, pressure)
+                                    : result.fault().message;
+    outcome.error = std::to_string(static_cast<int>(result.fault().kind)) + " " + message;
+  }
+  outcome.reports = reports;
+  outcome.flags = std::fetestexcept(kFaultFlags);
+  return outcome;
+}
+
+// Two windows with the same options, one solving as CalcAltitude does and one
+// by the full bisection, each keeping its state from solve to solve, and the
+// model called with the settings read once.
 class Comparison {
  public:
-  explicit Comparison(const Options& options)
-      : options_(options), shortcut_(options), fixed_(options, true), bisection_(options) {}
+  explicit Comparison(const Options& options) : options_(options), shortcut_(options), bisection_(options) {
+    if (const std::optional<Air> air = AirOf(options)) solver_.emplace(*air);
+  }
 
   // Whether all agree on `pressure`; the first few disagreements are failures.
   bool Same(const std::string& pressure) {
     const Result expected = Solve(bisection_, pressure, true);
     const Result actual = Solve(shortcut_, pressure, false);
-    const Result fixed = Solve(fixed_, pressure, false);
+    const Result fixed = solver_ ? FromModel(*solver_, pressure, expected) : expected;
     ++solves_;
     if (expected.error.empty()) ++solved_;
     if (actual == expected && fixed == expected) return true;
     if (++differences_ <= 5) {
       ADD_FAILURE() << Describe(options_) << ", pressure '" << pressure << "'\n  bisection: " << Describe(expected)
-                    << "\n  shortcut:  " << Describe(actual) << "\n  fixed:     " << Describe(fixed);
+                    << "\n  shortcut:  " << Describe(actual) << "\n  model:     " << Describe(fixed);
     }
     return false;
   }
@@ -152,8 +192,8 @@ class Comparison {
  private:
   Options options_;
   Window shortcut_;
-  Window fixed_;
   Window bisection_;
+  std::optional<AltitudeSolver> solver_;
   int differences_ = 0;
   long solves_ = 0;
   long solved_ = 0;
@@ -264,23 +304,36 @@ TEST(CalcAltitude, AgreesWithTheFullBisectionToTheBit) {
   std::printf("%ld solves compared, %ld of them solved\n", solves, solved);
 }
 
-// The pressure and the station's sea-level pressure read the same settings:
-// fixed, they give what reading them every time gives, faults and reports
-// included, computation after computation.
-TEST(FixedSettings, GiveWhatReadingThemGives) {
-  const auto pressure = [](Calculator& calculator) { return calculator.CalcPressure(); };
-  const auto seaLevel = [](Calculator& calculator) { return calculator.CalcSeaLevelPressure(); };
+// The pressure and the station's sea-level pressure from the model, with the
+// settings as numbers, give what the calculator gives reading them: value or
+// fault, reports and fault flags.
+TEST(Model, GivesWhatTheCalculatorGives) {
   for (const Options& options : OptionSets()) {
     SCOPED_TRACE(Describe(options));
-    Window fixed(options, true);
+    const std::optional<Air> air = AirOf(options);
+    if (!air) continue;
     Window read(options);
-    for (Window* window : {&fixed, &read}) window->fields[Field::Pressure] = "954.2";
-    for (const char* altitude : {"0", "1000", "-500", "9999", "abc", "1e999", "-1e300", "1e300", "-50000"}) {
-      for (const auto& computation : {+pressure, +seaLevel}) {
-        const Result expected = Compute(read, Field::Altitude, altitude, computation);
-        const Result actual = Compute(fixed, Field::Altitude, altitude, computation);
-        EXPECT_TRUE(actual == expected) << altitude << "\n  read:  " << Describe(expected)
-                                        << "\n  fixed: " << Describe(actual);
+    read.fields[Field::Pressure] = "954.2";
+    for (const char* altitude : {"0", "1000", "-500", "9999", "-1e300", "1e300", "-50000", "65536"}) {
+      for (const bool seaLevel : {false, true}) {
+        SCOPED_TRACE(testing::Message() << altitude << (seaLevel ? " m, sea level" : " m"));
+        Result expected = Compute(read, Field::Altitude, altitude, [seaLevel](Calculator& calculator) {
+          return seaLevel ? calculator.CalcSeaLevelPressure() : calculator.CalcPressure();
+        });
+        std::vector<std::string> reports;
+        const PowerReport report = [&reports](const std::string& text) { reports.push_back(text); };
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const double at = std::strtod(altitude, nullptr);
+        const Outcome<double> result =
+            seaLevel ? SeaLevelPressureAt(954.2, at, *air, {&report}) : PressureAt(at, *air, {&report});
+        EXPECT_EQ(reports, expected.reports);
+        EXPECT_EQ(std::fetestexcept(kFaultFlags), expected.flags);
+        ASSERT_EQ(static_cast<bool>(result), expected.error.empty()) << Describe(expected);
+        if (result) {
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(*result), expected.result);
+        } else {
+          EXPECT_EQ(expected.error.find(std::to_string(static_cast<int>(result.fault().kind)) + " "), 0u);
+        }
       }
     }
   }
@@ -322,25 +375,40 @@ TEST(CalcAltitude, AgreesWhereTheResidualIsZeroOrNotANumber) {
   }
 }
 
-// The shortcut is what makes the solve fast: the two range residuals, the
-// cell's two ends and at most its odd end or a step aside, against the full
-// bisection's 20; with the settings fixed, from the table's estimate too.
-TEST(CalcAltitude, ANormalSolveTakesFourToSixEvaluations) {
+// A residual of exactly 0 at -10000 makes every sign test false: the full
+// bisection, every midpoint evaluated, down to its lowest midpoint.
+TEST(CalcAltitude, AZeroResidualAtTheLowerEndTakesEveryPass) {
+  for (const Options& options : {Options{nullptr, "1"}, Options{"15", "1"}}) {
+    SCOPED_TRACE(Describe(options));
+    Window window(options);
+    window.fields.direction = Direction::ToPressure;
+    window.fields[Field::Altitude] = "-10000";
+    window.fields[Field::Pressure] = FormatShortest(*window.calculator.CalcPressure());
+    EXPECT_EQ(*window.calculator.CalcAltitude(), GridPoint(1));
+    EXPECT_EQ(window.calculator.ResidualEvaluations(), 20);
+  }
+}
+
+// The shortcut is what makes the solve fast: the two range residuals and
+// the cell's two ends, against the full bisection's 20; a step aside now and
+// then.
+TEST(CalcAltitude, ANormalSolveTakesFourOrFiveEvaluations) {
   for (const Options& options :
        std::vector<Options>{{nullptr, nullptr}, {"15", nullptr}, {"-40", "1030"}, {"35", "990.5"}}) {
-    for (const bool fixed : {false, true}) {
-      SCOPED_TRACE(Describe(options) + (fixed ? ", fixed" : ""));
-      Window window(options, fixed);
-      for (long tenths = 3000; tenths <= 10600; tenths += 37) {
-        window.fields[Field::Pressure] = OneDecimal(tenths);
-        if (!window.calculator.CalcAltitude()) continue;
-        EXPECT_GE(window.calculator.ResidualEvaluations(), 4) << OneDecimal(tenths);
-        EXPECT_LE(window.calculator.ResidualEvaluations(), 6) << OneDecimal(tenths);
-      }
-      window.fields[Field::Pressure] = "850";
-      ASSERT_TRUE(window.calculator.CalcAltitudeByBisection());
-      EXPECT_EQ(window.calculator.ResidualEvaluations(), 20);
+    SCOPED_TRACE(Describe(options));
+    Window window(options);
+    int four = 0;
+    for (long tenths = 3000; tenths <= 10600; tenths += 37) {
+      window.fields[Field::Pressure] = OneDecimal(tenths);
+      if (!window.calculator.CalcAltitude()) continue;
+      EXPECT_GE(window.calculator.ResidualEvaluations(), 4) << OneDecimal(tenths);
+      EXPECT_LE(window.calculator.ResidualEvaluations(), 5) << OneDecimal(tenths);
+      four += window.calculator.ResidualEvaluations() == 4;
     }
+    EXPECT_GT(four, 100);
+    window.fields[Field::Pressure] = "850";
+    ASSERT_TRUE(window.calculator.CalcAltitudeByBisection());
+    EXPECT_EQ(window.calculator.ResidualEvaluations(), 20);
   }
 }
 
@@ -377,7 +445,8 @@ TEST(CalcAltitude, TheShortcutStopsWhereItsProofDoes) {
 }
 
 // The estimate's own limits, to the last double of the temperature: more
-// than 65 K and at most 1e9 K from absolute zero, either side of it.
+// than 65 K and at most 1e9 K from absolute zero, either side of it, at the
+// altitude or at sea level.
 TEST(EstimatedCell, OnlyWhereTheSignTestTurnsOnce) {
   const double exponent = 9.80665 / 287.04 / 0.0065;
   const struct {
@@ -391,67 +460,18 @@ TEST(EstimatedCell, OnlyWhereTheSignTestTurnsOnce) {
       {-208.14999999999995, 500.0, true},      {-338.15, 500.0, false},              // -65 K
       {-338.15000000000003, 500.0, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << FormatShortest(c.temperature) << " °C");
-    const std::optional<int> cell = EstimatedCell({c.pressure, 1013.25, c.temperature, true, exponent, -0.0065});
-    EXPECT_EQ(cell.has_value(), c.cell);
-  }
-  // Without the temperature the model's own 288.15 K.
-  EXPECT_TRUE(EstimatedCell({850.0, 1013.25, 0.0, false, exponent, -0.0065}));
-}
-
-// The table stands for the formula: the same cell wherever the formula's
-// position is not within a hundredth of a cell of a cell's end, over the
-// model's whole range, for usual and extreme settings. None where its check
-// fails (a model so flat that one piece spans 2^18 cells), where the formula
-// gives no estimate, the sea-level pressure is negative, or the range spans
-// more powers of two than any model's.
-TEST(CellTable, GivesTheFormulasCell) {
-  const double exponent = 9.80665 / 287.04 / 0.0065;
-  const struct {
-    const char* seaLevelPressure;
-    const char* temperature;  // null: not given
-    bool table = true;
-  } settings[] = {{"1013.25", nullptr}, {"1013.25", "15"}, {"1000", "-40"},          {"990.5", "35"},
-                  {"1e-300", "15"},     {"1e300", "-150"}, {"1013.25", "1e6", false}};
-  for (const auto& s : settings) {
-    SCOPED_TRACE(testing::Message() << s.seaLevelPressure << " hPa, " << (s.temperature ? s.temperature : "-")
-                                    << " °C");
-    const double seaLevel = std::strtod(s.seaLevelPressure, nullptr);
-    const Inverse inverse = InverseOf({0.0, seaLevel, s.temperature ? std::strtod(s.temperature, nullptr) : 0.0,
-                                       s.temperature != nullptr, exponent, -0.0065});
-    // The model's pressures at the interval's ends.
-    Window window({s.temperature, s.seaLevelPressure});
-    window.fields.direction = Direction::ToPressure;
-    std::array<double, 2> ends{};
-    for (std::size_t i = 0; const char* altitude : {"-10000", "10000"}) {
-      window.fields[Field::Altitude] = altitude;
-      ends[i++] = *window.calculator.CalcPressure();
+  for (const TemperatureAt at : {TemperatureAt::Altitude, TemperatureAt::SeaLevel}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << FormatShortest(c.temperature) << " °C");
+      EXPECT_EQ(EstimatedCell(c.pressure, {c.temperature, at}, exponent).has_value(), c.cell);
     }
-    const std::optional<CellTable> table = CellTable::Of(seaLevel, inverse, ends[0], ends[1]);
-    ASSERT_EQ(table.has_value(), s.table);
-    if (!table) continue;
-    // Uniform in the logarithm, as the pieces are; both ends included.
-    std::mt19937_64 random(34);
-    std::uniform_real_distribution<> uniform;
-    int compared = 0;
-    for (int i = 0; i <= 100000; ++i) {
-      const double share = i < 2 ? i : uniform(random);
-      const double pressure = ends[1] * std::pow(ends[0] / ends[1], share);
-      const std::optional<int> estimated = EstimatedCell(pressure, seaLevel, inverse);
-      if (!estimated) continue;
-      const double position =
-          ((1.0 - std::pow(pressure / seaLevel, inverse.power)) * inverse.scale - kSolverLow) / kGridStep;
-      if (std::fabs(position - std::round(position)) < 0.01) continue;
-      ASSERT_EQ(table->Cell(pressure), *estimated) << Digits17(pressure) << " hPa";
-      ++compared;
-    }
-    EXPECT_GT(compared, 90000);
   }
-  const Inverse usual = InverseOf({0.0, 1013.25, 15.0, true, exponent, -0.0065});
-  EXPECT_FALSE(CellTable::Of(1013.25, InverseOf({0.0, 1013.25, -210.0, true, exponent, -0.0065}), 3e6, 36.0));
-  EXPECT_FALSE(CellTable::Of(-1013.25, usual, -3891.0, -347.0));
-  EXPECT_FALSE(CellTable::Of(1013.25, usual, 1e30, 1e-30));
+  // The model's own 15 °C at sea level; a pressure beyond either end of
+  // the interval gives the cell at that end.
+  const Air standard;
+  EXPECT_EQ(EstimatedCell(1013.25, standard, exponent), kGridCells / 2);
+  EXPECT_EQ(EstimatedCell(1e6, standard, exponent), 0);
+  EXPECT_EQ(EstimatedCell(1e-6, standard, exponent), kGridCells - 1);
 }
 
 // The proof walks at most two cells from the estimate and gives up where the
@@ -474,39 +494,49 @@ TEST(ProvenOddEnd, FindsTheCellWhereTheSignTestTurnsOnce) {
     SCOPED_TRACE(testing::Message() << "estimate " << c.estimate << (c.turnsTwice ? ", turns twice" : ""));
     const auto point = [](double x) { return static_cast<int>((x - kSolverLow) / kGridStep); };
     std::vector<int> evaluated;
-    const auto movesLow = [&](double x) -> std::optional<bool> {
+    const auto movesLow = [&](double x) {
       evaluated.push_back(point(x));
       return c.turnsTwice ? twice(point(x)) : once(point(x));
     };
-    // The estimate's cell is asked for as one pair, its odd end second, as
-    // the bisection evaluates its last midpoint last.
-    std::vector<std::pair<int, int>> pairs;
-    const std::optional<double> found = ProvenOddEnd(c.estimate, movesLow, [&](double first, double second) {
-      pairs.emplace_back(point(first), point(second));
-      return MovesLowInTurn(movesLow, first, second);
-    });
+    const std::optional<double> found = ProvenOddEnd(c.estimate, movesLow);
     if (c.odd) {
       ASSERT_TRUE(found);
       EXPECT_EQ(*found, GridPoint(*c.odd));
     } else {
       EXPECT_FALSE(found);
     }
-    EXPECT_LE(evaluated.size(), 5u);
-    const int odd = c.estimate % 2 == 0 ? c.estimate + 1 : c.estimate;
-    const int even = odd == c.estimate ? c.estimate + 1 : c.estimate;
-    EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{even, odd}}));
+    EXPECT_LE(evaluated.size(), 4u);
   }
+  // At the interval's ends the known sign tests are not evaluated.
+  int evaluations = 0;
+  const auto below = [&evaluations](int top) {
+    return [&evaluations, top](double x) {
+      ++evaluations;
+      return x < GridPoint(top);
+    };
+  };
+  EXPECT_EQ(ProvenOddEnd(0, below(1)), GridPoint(1));
+  EXPECT_EQ(evaluations, 1);
+  EXPECT_EQ(ProvenOddEnd(kGridCells - 1, below(kGridCells)), GridPoint(kGridCells - 1));
+  EXPECT_EQ(evaluations, 2);
 }
 
 // --explain shows every pass, so it takes the full bisection.
 TEST(CalcAltitude, AnExplanationSeesEveryPass) {
+  // Each pass shows the residual at its lower end, the one evaluated when
+  // that end was set.
   struct Passes final : Explanation {
     void Value(std::string_view, long double) override {}
     void Evaluation(double) override { ++evaluations; }
-    void Range(double, double, double, double, bool) override {}
-    void Pass(int, double, double, double, double, double, bool) override { ++passes; }
+    void Range(double, double residualLo, double, double, bool) override { atLo = residualLo; }
+    void Pass(int, double, double, double, double residualLo, double residualMid, bool movedLo) override {
+      ++passes;
+      EXPECT_EQ(residualLo, atLo) << "pass " << passes;
+      if (movedLo) atLo = residualMid;
+    }
     int evaluations = 0;
     int passes = 0;
+    double atLo = 0.0;
   } passes;
   Window window({"15", nullptr});
   window.fields[Field::Pressure] = "850";

@@ -360,6 +360,25 @@ TEST(Compute, StaleFlagsFromElsewhereDoNotCount) {
     RaiseElsewhere(stale);
     EXPECT_EQ(ComputeFails<EInvalidOp>(rig), "不正な浮動小数点数演算命令");
     EXPECT_EQ(rig.reports, (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error"}));
+
+    rig.fields[Field::Pressure] = "1e400";  // its store overflows, and only that
+    RaiseElsewhere(stale);
+    EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");
+    rig.fields.direction = Direction::ToPressure;
+    rig.fields[Field::Altitude] = "1e400";
+    RaiseElsewhere(stale);
+    EXPECT_EQ(ComputeFails<EOverflow>(rig), "浮動小数点数のオーバーフロー");
+    rig.fields[Field::Altitude] = "0";
+
+    // The model called alone starts clean too.
+    RaiseElsewhere(stale);
+    const Outcome<double> pressure = PressureAt(50000.0, Air{});
+    ASSERT_TRUE(pressure);
+    EXPECT_TRUE(std::isnan(*pressure));
+    RaiseElsewhere(stale);
+    const Outcome<double> altitude = AltitudeAt(900.0, {-250.0, TemperatureAt::Altitude});
+    ASSERT_FALSE(altitude);
+    EXPECT_EQ(altitude.fault().kind, FaultKind::InvalidOperation);
   }
 }
 

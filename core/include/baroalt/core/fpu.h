@@ -19,18 +19,24 @@ inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // to double go through it as well, so its status word holds every fault the
 // model can raise; the C library's SSE work (reading a text, pow) is handled
 // where it happens.
+//
+// Replaces std::fetestexcept(kFaultFlags), which also reads MXCSR and merges
+// the two: the SSE flags there are the C library's (pow's inexact, a read's
+// overflow already turned into its fault), not the model's, and the merge
+// costs as much again. fnstsw is the one instruction that reads the x87
+// flags alone.
 inline int RaisedFaults() {
   unsigned short x87;
   asm volatile("fnstsw %0" : "=a"(x87));
   return static_cast<int>(x87 & kFaultFlags);
 }
 
-// Clearing waits for the whole x87 unit and costs as much as a pressure
-// computation (the C library's feclearexcept, which reloads the x87
-// environment, costs more), while reading the flags costs a tenth of it. The
-// faults are nearly always clear already, since each one is cleared where it
-// is found; the flags that are not faults (inexact, underflow) are read by
-// nothing and may stay.
+// Replaces std::feclearexcept(FE_ALL_EXCEPT), which stores, edits and
+// reloads the whole x87 environment and costs more than a pressure
+// computation; fnclex clears the flags alone, and only when a fault is
+// raised, which is nearly never, since each one is cleared where it is found.
+// The flags that are not faults (inexact, underflow) are read by nothing and
+// may stay.
 inline void ClearFaults() {
   if (RaisedFaults() != 0) [[unlikely]] {
     asm volatile("fnclex");
@@ -46,7 +52,9 @@ inline int RaisedFaults() { return std::fetestexcept(kFaultFlags); }
 Fault FaultOf(int flags);
 
 // Forces `value` to be computed here, before the flags are read, whatever the
-// optimiser would like to move. A register constraint keeps it off the stack.
+// optimiser would like to move. The empty asm with a register constraint
+// replaces the volatile variable of the other machines, which would send the
+// value through memory on the path of every stored value that is not finite.
 inline double Settle(double value) {
 #if BAROALT_X87_STATUS_WORD
   asm volatile("" : "+x"(value));
