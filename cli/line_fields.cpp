@@ -44,6 +44,29 @@ QuoteFault SplitFields(std::string_view line, std::string_view delimiter, std::s
   return {};
 }
 
+bool QuoteOpenAtEnd(std::string_view line, std::string_view delimiter, bool quoted) {
+  for (std::size_t at = 0;;) {
+    if (quoted) {
+      // To the closing quote, past quotes written as two.
+      std::size_t quote = line.find('"', at);
+      while (quote != std::string_view::npos && quote + 1 < line.size() && line[quote + 1] == '"') {
+        quote = line.find('"', quote + 2);
+      }
+      if (quote == std::string_view::npos) return true;
+      at = quote + 1;
+    } else if (at < line.size() && line[at] == '"') {
+      quoted = true;
+      ++at;
+      continue;
+    }
+    // An unquoted field, or the text after a closing quote: quotes in it are text.
+    const std::size_t next = line.find(delimiter, at);
+    if (next == std::string_view::npos) return false;
+    at = next + delimiter.size();
+    quoted = false;
+  }
+}
+
 void FieldText(std::string_view field, bool quoted, std::string& text) {
   if (!quoted || field.empty() || field.front() != '"') {
     text.assign(field);
@@ -59,9 +82,95 @@ void FieldText(std::string_view field, bool quoted, std::string& text) {
   text.append(field);
 }
 
-std::string QuoteMessage(const QuoteFault& fault) {
-  return "field " + std::to_string(fault.field) +
-         (fault.unclosed ? ": its quote does not close on the line" : ": text after its closing quote");
+std::string QuoteMessage(const QuoteFault& fault, Unclosed unclosed) {
+  const std::string field = "field " + std::to_string(fault.field);
+  if (!fault.unclosed) return field + ": text after its closing quote";
+  return field + (unclosed == Unclosed::OverLimit
+                      ? ": its quote does not close within " + std::to_string(kMaxLine) + " bytes"
+                      : ": its quote does not close before the end of the input");
+}
+
+RecordReader::RecordReader(LineReader& lines, std::string_view delimiter, std::size_t most)
+    : lines_(lines), delimiter_(delimiter), most_(most) {}
+
+bool RecordReader::Next(Record& record) {
+  record.unclosed = Unclosed::No;
+  if (held_.empty()) [[likely]] {
+    if (!lines_.Next(record.text, record.tooLong)) return false;
+    record.carriageReturn = lines_.CarriageReturn();
+  } else {
+    Line& line = held_.front();
+    heldBytes_ -= line.text.size() + line.carriageReturn + 1;
+    record.text.swap(line.text);
+    record.carriageReturn = line.carriageReturn;
+    record.tooLong = line.tooLong;
+    held_.pop_front();
+  }
+  record.line = ++number_;
+  if (record.tooLong) {
+    record.fault = {};
+    record.fields.clear();
+    return true;
+  }
+  record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
+  if (record.fault.field == 0) [[likely]] return true;
+  // Text after a closing quote leaves the line's end inside quotes only where a later field opens them.
+  if (!record.fault.unclosed && !QuoteOpenAtEnd(record.text, delimiter_, false)) return true;
+  return Continue(record);
+}
+
+bool RecordReader::Continue(Record& record) {
+  // The record's bytes up to its last line's "\n", counted as a line's are.
+  std::size_t bytes = record.text.size() + record.carriageReturn + heldBytes_;
+  // Each held line goes on the record but the last, which may close it.
+  if (!held_.empty()) {
+    Line& last = held_.back();
+    if (last.tooLong || bytes > kMaxLine) {
+      record.unclosed = Unclosed::OverLimit;
+      return true;
+    }
+    if (!last.scanned) last.open = QuoteOpenAtEnd(last.text, delimiter_, true);
+    last.scanned = true;
+    if (!last.open) {
+      Complete(record);
+      return true;
+    }
+  }
+  for (;;) {
+    Line line;
+    if (!lines_.Next(line.text, line.tooLong)) {
+      record.unclosed = Unclosed::AtEnd;
+      return true;
+    }
+    line.carriageReturn = lines_.CarriageReturn();
+    const std::size_t lineBytes = line.text.size() + line.carriageReturn + 1;
+    bytes += lineBytes;
+    heldBytes_ += lineBytes;
+    held_.push_back(std::move(line));
+    Line& last = held_.back();
+    if (last.tooLong || bytes > kMaxLine) {
+      record.unclosed = Unclosed::OverLimit;
+      return true;
+    }
+    last.open = QuoteOpenAtEnd(last.text, delimiter_, true);
+    last.scanned = true;
+    if (!last.open) {
+      Complete(record);
+      return true;
+    }
+  }
+}
+
+void RecordReader::Complete(Record& record) {
+  for (const Line& line : held_) {
+    record.text += record.carriageReturn ? "\r\n" : "\n";
+    record.text += line.text;
+    record.carriageReturn = line.carriageReturn;
+  }
+  number_ += held_.size();
+  held_.clear();
+  heldBytes_ = 0;
+  record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
 }
 
 std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
