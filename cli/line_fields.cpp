@@ -113,7 +113,8 @@ bool RecordReader::Next(Record& record) {
     return true;
   }
   record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
-  if (record.fault.field == 0) [[likely]] return true;
+  if (record.fault.field == 0) [[likely]]
+    return true;
   // Text after a closing quote leaves the line's end inside quotes only where a later field opens them.
   if (!record.fault.unclosed && !QuoteOpenAtEnd(record.text, delimiter_, false)) return true;
   return Continue(record);

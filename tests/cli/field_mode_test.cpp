@@ -342,11 +342,7 @@ TEST(FieldMode, CsvRecordsAsSpreadsheetsWriteThem) {
        "baroalt-cli: line 2: field 2: its quote does not close before the end of the input\n",
        "."},
       // A header's quote that never closes: closed, and the header still named.
-      {{"pressure", "--delimiter=,", "--header"},
-       "\"alt\n1000\n",
-       "\"alt\",pressure_hPa\n1000,901.1\n",
-       "",
-       "."},
+      {{"pressure", "--delimiter=,", "--header"}, "\"alt\n1000\n", "\"alt\",pressure_hPa\n1000,901.1\n", "", "."},
       // The byte-order mark stays before the first record.
       {{"pressure", "--delimiter=,", "--field=2"},
        "\xEF\xBB\xBF\"a\r\nb\",1000\r\n",
@@ -360,11 +356,7 @@ TEST(FieldMode, CsvRecordsAsSpreadsheetsWriteThem) {
        "",
        ","},
       // Without a delimiter nothing is quoted: one line, one record.
-      {{"pressure", "--field=2"},
-       "\"a 1000\nb\" 2000\n",
-       "\"a 1000\t901.1\nb\" 2000\t803.5\n",
-       "",
-       "."},
+      {{"pressure", "--field=2"}, "\"a 1000\nb\" 2000\n", "\"a 1000\t901.1\nb\" 2000\t803.5\n", "", "."},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Companion(c.words, std::string(c.input), c.separator);
