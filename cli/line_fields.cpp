@@ -123,42 +123,30 @@ bool RecordReader::Next(Record& record) {
 bool RecordReader::Continue(Record& record) {
   // The record's bytes up to its last line's "\n", counted as a line's are.
   std::size_t bytes = record.text.size() + record.carriageReturn + heldBytes_;
-  // Each held line goes on the record but the last, which may close it.
-  if (!held_.empty()) {
-    Line& last = held_.back();
-    if (last.tooLong || bytes > kMaxLine) {
-      record.unclosed = Unclosed::OverLimit;
-      return true;
-    }
-    if (!last.scanned) last.open = QuoteOpenAtEnd(last.text, delimiter_, true);
-    last.scanned = true;
-    if (!last.open) {
-      Complete(record);
-      return true;
-    }
-  }
   for (;;) {
+    // Every held line but the last goes on this record too; the last decides.
+    if (!held_.empty()) {
+      const Line& last = held_.back();
+      if (last.tooLong || bytes > kMaxLine) {
+        record.unclosed = Unclosed::OverLimit;
+        return true;
+      }
+      if (!last.open) {
+        Complete(record);
+        return true;
+      }
+    }
     Line line;
     if (!lines_.Next(line.text, line.tooLong)) {
       record.unclosed = Unclosed::AtEnd;
       return true;
     }
     line.carriageReturn = lines_.CarriageReturn();
+    line.open = QuoteOpenAtEnd(line.text, delimiter_, true);
     const std::size_t lineBytes = line.text.size() + line.carriageReturn + 1;
     bytes += lineBytes;
     heldBytes_ += lineBytes;
     held_.push_back(std::move(line));
-    Line& last = held_.back();
-    if (last.tooLong || bytes > kMaxLine) {
-      record.unclosed = Unclosed::OverLimit;
-      return true;
-    }
-    last.open = QuoteOpenAtEnd(last.text, delimiter_, true);
-    last.scanned = true;
-    if (!last.open) {
-      Complete(record);
-      return true;
-    }
   }
 }
 

@@ -81,8 +81,7 @@ class RecordReader {
     std::string text;
     bool carriageReturn = false;
     bool tooLong = false;
-    bool scanned = false;  // whether `open` is known
-    bool open = false;     // begun inside quotes, it ends inside them
+    bool open = false;  // begun inside quotes, it ends inside them
   };
   // Takes the open record in `record` on over the following lines.
   bool Continue(Record& record);

@@ -300,9 +300,9 @@ TEST(FieldMode, CsvRecordsAsSpreadsheetsWriteThem) {
       // Quotes written as two beside a break stay in the field; a closing
       // quote before a break ends the record there.
       {{"pressure", "--field=2", "--delimiter=,"},
-       "\"5\"\" rain\"\"\n\"\"more\",1000\n\"a\"\"\"\nb,2000\n",
-       "\"5\"\" rain\"\"\n\"\"more\",1000,901.1\n\"a\"\"\",\nb,2000,803.5\n",
-       "baroalt-cli: line 3: field 2 (altitude) is missing: the line has 1 field\n",
+       "\"5\"\" rain\"\"\n\"\"more\"\" x\nc\",1000\n\"a\"\"\"\nb,2000\n",
+       "\"5\"\" rain\"\"\n\"\"more\"\" x\nc\",1000,901.1\n\"a\"\"\",\nb,2000,803.5\n",
+       "baroalt-cli: line 4: field 2 (altitude) is missing: the line has 1 field\n",
        "."},
       // A message shows a field's line break as the bytes it is.
       {{"pressure", "--delimiter=;"},
@@ -314,6 +314,11 @@ TEST(FieldMode, CsvRecordsAsSpreadsheetsWriteThem) {
       {{"pressure", "--delimiter=,", "--field=2"},
        "\"a\nb\"c,1000\n3000,3000\n",
        "\"a\nb\"c,1000,\n3000,3000,718.2\n",
+       "baroalt-cli: line 1: field 1: text after its closing quote\n",
+       "."},
+      {{"pressure", "--delimiter=,", "--field=2"},
+       "\"a\"b,\"c\nd\",1000\n3000,3000\n",
+       "\"a\"b,\"c\nd\",1000,\n3000,3000,718.2\n",
        "baroalt-cli: line 1: field 1: text after its closing quote\n",
        "."},
       // A stray quote at the start, in the middle and at the end: that line
@@ -367,20 +372,39 @@ TEST(FieldMode, CsvRecordsAsSpreadsheetsWriteThem) {
 }
 
 TEST(FieldMode, ARecordIsHeldToTheLimitOfALine) {
-  // A record of 1048576 bytes before its own line end is read; one byte more
-  // gives up its first line, and the next line is read as a record again.
-  const std::string after = "\nb\",1000\n";
+  // A record of 1048576 bytes before its own line end (its CRs counted) is
+  // read; one byte more gives up its first line, and the next line is read
+  // as a record again.
+  const std::string after = "\r\nb\",1000\r";
   for (const std::size_t bytes : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
-    const std::string opened = "\"" + std::string(bytes - after.size(), 'a');
-    const Outcome outcome = Companion({"pressure", "--delimiter=,", "--field=2"}, opened + after);
+    const std::string opened = "\"" + std::string(bytes - 1 - after.size(), 'a');
+    const Outcome outcome = Companion({"pressure", "--delimiter=,", "--field=2"}, opened + after + "\n");
     if (bytes == std::size_t{1} << 20) {
-      EXPECT_EQ(outcome.out, opened + "\nb\",1000,901.1\n");
+      EXPECT_EQ(outcome.out, opened + "\r\nb\",1000,901.1\r\n");
       EXPECT_EQ(outcome.err, "");
     } else {
-      EXPECT_EQ(outcome.out, opened + "\",\nb\",1000,901.1\n");
+      EXPECT_EQ(outcome.out, opened + "\",\r\nb\",1000,901.1\r\n");
       EXPECT_EQ(outcome.err, "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n");
     }
   }
+  // A line over the limit ends every record still open before it, also one
+  // begun on a line read again (line 2 opens a quote in either reading).
+  const Outcome longLine = Companion({"pressure", "--delimiter=,", "--field=2"},
+                                     "\"x\na\"b,\"c\n" + std::string(2 << 20, 'y') + "\nz,3000\n");
+  EXPECT_EQ(longLine.out, "\"x\",\na\"b,\"c\",\n,\nz,3000,718.2\n");
+  EXPECT_EQ(longLine.err,
+            "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n"
+            "baroalt-cli: line 2: field 2: its quote does not close within 1048576 bytes\n"
+            "baroalt-cli: line 3: line longer than 1048576 bytes\n");
+  // A record given up for its length leaves its later lines a record of
+  // their own where they fit.
+  const std::string first = "\"" + std::string(300000, 'x');
+  const std::string second = "a\"b,\"" + std::string(400000, 'c');
+  const std::string third = std::string(400000, 'd') + "\",1000";
+  const Outcome refit =
+      Companion({"pressure", "--delimiter=,", "--field=3"}, first + "\n" + second + "\n" + third + "\n");
+  EXPECT_EQ(refit.out, first + "\",\n" + second + "\n" + third + ",901.1\n");
+  EXPECT_EQ(refit.err, "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n");
   // Many short lines after a stray quote: each is read, and counted.
   std::string lines = "\"x,1000\r\n";
   std::string out = "\"x,1000\",\r\n";
