@@ -99,12 +99,17 @@ bool RecordReader::Next(Record& record) {
     if (!lines_.Next(record.text, record.tooLong)) return false;
     record.carriageReturn = lines_.CarriageReturn();
   } else {
-    Line& line = held_.front();
-    heldBytes_ -= line.text.size() + line.carriageReturn + 1;
-    record.text.swap(line.text);
+    const Line line = held_.front();
+    held_.pop_front();
+    record.text.assign(heldText_, heldStart_, line.size);
+    heldStart_ += line.size;
+    heldBytes_ -= line.size + line.carriageReturn + 1;
+    if (held_.empty()) {
+      heldText_.clear();
+      heldStart_ = 0;
+    }
     record.carriageReturn = line.carriageReturn;
     record.tooLong = line.tooLong;
-    held_.pop_front();
   }
   record.line = ++number_;
   if (record.tooLong) {
@@ -136,28 +141,32 @@ bool RecordReader::Continue(Record& record) {
         return true;
       }
     }
-    Line line;
-    if (!lines_.Next(line.text, line.tooLong)) {
+    bool tooLong = false;
+    if (!lines_.Next(line_, tooLong)) {
       record.unclosed = Unclosed::AtEnd;
       return true;
     }
-    line.carriageReturn = lines_.CarriageReturn();
-    line.open = QuoteOpenAtEnd(line.text, delimiter_, true);
-    const std::size_t lineBytes = line.text.size() + line.carriageReturn + 1;
+    const bool carriageReturn = lines_.CarriageReturn();
+    held_.push_back({line_.size(), carriageReturn, tooLong, QuoteOpenAtEnd(line_, delimiter_, true)});
+    heldText_ += line_;
+    const std::size_t lineBytes = line_.size() + carriageReturn + 1;
     bytes += lineBytes;
     heldBytes_ += lineBytes;
-    held_.push_back(std::move(line));
   }
 }
 
 void RecordReader::Complete(Record& record) {
+  std::size_t at = heldStart_;
   for (const Line& line : held_) {
     record.text += record.carriageReturn ? "\r\n" : "\n";
-    record.text += line.text;
+    record.text.append(heldText_, at, line.size);
+    at += line.size;
     record.carriageReturn = line.carriageReturn;
   }
   number_ += held_.size();
   held_.clear();
+  heldText_.clear();
+  heldStart_ = 0;
   heldBytes_ = 0;
   record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
 }

@@ -33,7 +33,8 @@ QuoteFault SplitFields(std::string_view line, std::string_view delimiter, std::s
 // Whether `line`, read as SplitFields reads it and begun inside a quoted field
 // where `quoted` (the line before ended in one), ends inside a quoted field,
 // so that its record goes on past its line end. Text after a closing quote is
-// read as unquoted up to the next delimiter, as CSV readers read it.
+// read as unquoted up to the next delimiter, as CSV readers read it. Only
+// with a delimiter.
 bool QuoteOpenAtEnd(std::string_view line, std::string_view delimiter, bool quoted);
 
 // A field's text as SplitFields returned it: with a delimiter, a quoted
@@ -69,8 +70,8 @@ struct Record {
 // over the lines its quotes leave open. A quote that never closes loses
 // nothing: its record is given up, its first line comes back as a bad one,
 // and the lines after it are read again as records of their own. Lines are
-// numbered as an editor shows them. Memory stays within a few times
-// kMaxLine.
+// numbered as an editor shows them. Memory stays bounded by the limit,
+// however long the input.
 class RecordReader {
  public:
   RecordReader(LineReader& lines, std::string_view delimiter, std::size_t most);
@@ -78,10 +79,10 @@ class RecordReader {
 
  private:
   struct Line {
-    std::string text;
-    bool carriageReturn = false;
-    bool tooLong = false;
-    bool open = false;  // begun inside quotes, it ends inside them
+    std::size_t size;  // of its text in heldText_
+    bool carriageReturn;
+    bool tooLong;
+    bool open;  // begun inside quotes, it ends inside them
   };
   // Takes the open record in `record` on over the following lines.
   bool Continue(Record& record);
@@ -97,7 +98,10 @@ class RecordReader {
   // first line that leaves a quote open runs on over them all, and no line is
   // scanned twice to find where records end.
   std::deque<Line> held_;
+  std::string heldText_;       // their texts, one after the other
+  std::size_t heldStart_ = 0;  // where the first one's text starts
   std::size_t heldBytes_ = 0;  // their bytes, each with its line end
+  std::string line_;           // a line being read
 };
 
 // The field mode's fields of one line, in the order the window reads them
