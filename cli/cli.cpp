@@ -82,8 +82,9 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
     before += record.text;  // empty when too long: that line is not held
     // The quote that never closed is closed on its line, so that a CSV reader
     // of the output takes the next line as a record of its own.
-    if (record.unclosed != Unclosed::No) [[unlikely]]
+    if (record.unclosed != Unclosed::No) [[unlikely]] {
       before += '"';
+    }
     before += delimiter;
     session.Frame(before, end);
     const bool header = ++taken <= wanted.header;

@@ -118,14 +118,15 @@ bool RecordReader::Next(Record& record) {
     return true;
   }
   record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
-  if (record.fault.field == 0) [[likely]]
+  if (record.fault.field == 0) [[likely]] {
     return true;
+  }
   // Text after a closing quote leaves the line's end inside quotes only where a later field opens them.
-  if (!record.fault.unclosed && !QuoteOpenAtEnd(record.text, delimiter_, false)) return true;
-  return Continue(record);
+  if (record.fault.unclosed || QuoteOpenAtEnd(record.text, delimiter_, false)) Continue(record);
+  return true;
 }
 
-bool RecordReader::Continue(Record& record) {
+void RecordReader::Continue(Record& record) {
   // The record's bytes up to its last line's "\n", counted as a line's are.
   std::size_t bytes = record.text.size() + record.carriageReturn + heldBytes_;
   for (;;) {
@@ -134,17 +135,17 @@ bool RecordReader::Continue(Record& record) {
       const Line& last = held_.back();
       if (last.tooLong || bytes > kMaxLine) {
         record.unclosed = Unclosed::OverLimit;
-        return true;
+        return;
       }
       if (!last.open) {
         Complete(record);
-        return true;
+        return;
       }
     }
     bool tooLong = false;
     if (!lines_.Next(line_, tooLong)) {
       record.unclosed = Unclosed::AtEnd;
-      return true;
+      return;
     }
     const bool carriageReturn = lines_.CarriageReturn();
     held_.push_back({line_.size(), carriageReturn, tooLong, QuoteOpenAtEnd(line_, delimiter_, true)});

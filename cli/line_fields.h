@@ -56,9 +56,9 @@ struct Record {
   bool carriageReturn = false;  // its own line end is CR LF
   unsigned long long line = 0;  // the number of its first line
   bool tooLong = false;         // its first line is over kMaxLine bytes: text empty, no fields
-  // Not No: the quote its first line leaves open closes before neither the
-  // input's end nor kMaxLine bytes; the record is that line alone, whose
-  // first fault is in `fault`.
+  // Set when a quote its first line leaves open does not close before the
+  // input's end or within kMaxLine bytes: the record is then that line
+  // alone, with its first fault in `fault`.
   Unclosed unclosed = Unclosed::No;
   QuoteFault fault;
   std::vector<std::string_view> fields;  // as SplitFields gives them, into `text`
@@ -85,7 +85,7 @@ class RecordReader {
     bool open;  // begun inside quotes, it ends inside them
   };
   // Takes the open record in `record` on over the following lines.
-  bool Continue(Record& record);
+  void Continue(Record& record);
   void Complete(Record& record);
 
   LineReader& lines_;
