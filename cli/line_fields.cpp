@@ -93,37 +93,23 @@ std::string QuoteMessage(const QuoteFault& fault, Unclosed unclosed) {
 RecordReader::RecordReader(LineReader& lines, std::string_view delimiter, std::size_t most)
     : lines_(lines), delimiter_(delimiter), most_(most) {}
 
-bool RecordReader::Next(Record& record) {
-  record.unclosed = Unclosed::No;
-  if (held_.empty()) [[likely]] {
-    if (!lines_.Next(record.text, record.tooLong)) return false;
-    record.carriageReturn = lines_.CarriageReturn();
-  } else {
-    const Line line = held_.front();
-    held_.pop_front();
-    record.text.assign(heldText_, heldStart_, line.size);
-    heldStart_ += line.size;
-    heldBytes_ -= line.size + line.carriageReturn + 1;
-    if (held_.empty()) {
-      heldText_.clear();
-      heldStart_ = 0;
-    }
-    record.carriageReturn = line.carriageReturn;
-    record.tooLong = line.tooLong;
+void RecordReader::TakeHeld(Record& record) {
+  const Line line = held_.front();
+  held_.pop_front();
+  record.text.assign(heldText_, heldStart_, line.size);
+  heldStart_ += line.size;
+  heldBytes_ -= line.size + line.carriageReturn + 1;
+  if (held_.empty()) {
+    heldText_.clear();
+    heldStart_ = 0;
   }
-  record.line = ++number_;
-  if (record.tooLong) {
-    record.fault = {};
-    record.fields.clear();
-    return true;
-  }
-  record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
-  if (record.fault.field == 0) [[likely]] {
-    return true;
-  }
+  record.carriageReturn = line.carriageReturn;
+  record.tooLong = line.tooLong;
+}
+
+void RecordReader::Faulted(Record& record) {
   // Text after a closing quote leaves the line's end inside quotes only where a later field opens them.
   if (record.fault.unclosed || QuoteOpenAtEnd(record.text, delimiter_, false)) Continue(record);
-  return true;
 }
 
 void RecordReader::Continue(Record& record) {

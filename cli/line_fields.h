@@ -75,7 +75,29 @@ struct Record {
 class RecordReader {
  public:
   RecordReader(LineReader& lines, std::string_view delimiter, std::size_t most);
-  bool Next(Record& record);
+  // Here, where field mode's loop inlines it: a line whose quotes all close
+  // costs what reading and splitting it cost before records spanned lines.
+  bool Next(Record& record) {
+    if (!held_.empty()) [[unlikely]] {
+      TakeHeld(record);
+    } else if (!lines_.Next(record.text, record.tooLong)) {
+      return false;
+    } else {
+      record.carriageReturn = lines_.CarriageReturn();
+    }
+    record.line = ++number_;
+    record.unclosed = Unclosed::No;
+    if (record.tooLong) [[unlikely]] {
+      record.fault = {};
+      record.fields.clear();
+      return true;
+    }
+    record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
+    if (record.fault.field != 0) [[unlikely]] {
+      Faulted(record);
+    }
+    return true;
+  }
 
  private:
   struct Line {
@@ -84,6 +106,11 @@ class RecordReader {
     bool tooLong;
     bool open;  // begun inside quotes, it ends inside them
   };
+  // The first held line as the next record's first line.
+  void TakeHeld(Record& record);
+  // A first line with a quote fault: a record of its own, or, where it ends
+  // inside quotes, one that runs on over the lines after it.
+  void Faulted(Record& record);
   // Takes the open record in `record` on over the following lines.
   void Continue(Record& record);
   void Complete(Record& record);

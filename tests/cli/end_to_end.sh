@@ -34,6 +34,8 @@ check "conversion error" 1 "" "baroalt-cli: 'abc' は浮動小数点数ではあ
 check "version" 0 "baroalt-cli 1.0.1.0" "" bash -c "'$cli' --version | head -n 1"
 check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' は浮動小数点数ではありません." \
   bash -c "printf '0\nx\n1000\n' | '$cli' pressure --batch"
+check "csv record over two lines, comma locale" 0 $'"Station\nNord";"954,2";1014,5' "" \
+  bash -c "printf '\"Station\\nNord\";\"954,2\"\\n' | LC_ALL=de_DE.UTF-8 '$cli' sea-level --altitude=520 --field=2 --delimiter=';'"
 
 # The separator comes from the C library: no Qt (nor ICU) is loaded to learn it.
 if ldd "$cli" | grep -E 'libQt|libicu'; then
