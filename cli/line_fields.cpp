@@ -108,8 +108,9 @@ void RecordReader::TakeHeld(Record& record) {
 }
 
 void RecordReader::Faulted(Record& record) {
-  // Text after a closing quote leaves the line's end inside quotes only where a later field opens them.
-  if (record.fault.unclosed || QuoteOpenAtEnd(record.text, delimiter_, false)) Continue(record);
+  // A quote that does not close on the line, or text after a closing quote
+  // and then a field that opens one, leaves its end inside quotes.
+  if (QuoteOpenAtEnd(record.text, delimiter_, false)) Continue(record);
 }
 
 void RecordReader::Continue(Record& record) {

@@ -55,7 +55,7 @@ struct Record {
   std::string text;
   bool carriageReturn = false;  // its own line end is CR LF
   unsigned long long line = 0;  // the number of its first line
-  bool tooLong = false;         // its first line is over kMaxLine bytes: text empty, no fields
+  bool tooLong = false;         // its first line is over kMaxLine bytes: text empty, nothing more set
   // Set when a quote its first line leaves open does not close before the
   // input's end or within kMaxLine bytes: the record is then that line
   // alone, with its first fault in `fault`.
@@ -88,8 +88,6 @@ class RecordReader {
     record.line = ++number_;
     record.unclosed = Unclosed::No;
     if (record.tooLong) [[unlikely]] {
-      record.fault = {};
-      record.fields.clear();
       return true;
     }
     record.fault = SplitFields(record.text, delimiter_, most_, record.fields);

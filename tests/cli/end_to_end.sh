@@ -122,6 +122,15 @@ if [[ -z $small || -z $large ]] || ((large > small + 8192)); then
   echo "FAIL memory: ${small} KiB for one short line, ${large} KiB for a 200 MB line"
   failures=$((failures + 1))
 fi
+# And in CSV records: stray quotes that each hold more than a line may be
+# (1 MiB) before they are given up cost no more than one.
+line=$(printf 'a%.0s' {1..990}),1000
+stray=$(for _ in {1..100}; do printf '"x\n'; yes "$line" | head -n 1200; done |
+  /usr/bin/time -f %M "$cli" pressure --field=2 --delimiter=, --invalid=ignore 2>&1 >/dev/null | tail -n 1)
+if [[ -z $stray ]] || ((stray > small + 8192)); then
+  echo "FAIL memory: ${small} KiB for one short line, ${stray} KiB for 100 stray quotes"
+  failures=$((failures + 1))
+fi
 check "long line" 1 "" "baroalt-cli: line 1: line longer than 1048576 bytes" \
   bash -c "head -c 3000000 /dev/zero | tr '\0' 1 | '$cli' pressure --batch"
 
