@@ -12,6 +12,7 @@ Prints one line per case and the totals; exit status 1 when any differs."""
 
 import argparse
 import os
+import random
 import shlex
 import subprocess
 import sys
@@ -34,6 +35,21 @@ MAIN = [[], ["--no-temperature"], ["--temperature=35"], ["--temperature=-40", "-
 # at an end were rounded before the residual.
 EDGE_LINES = {("--no-temperature", "--sea-level-pressure=1000"): ["2912.9184363014647"],
               ("--temperature=35",): ["370.5284833687885"]}
+
+
+def quoted_log(count, seed=corpora.SEED + 6):
+    """The station's log as CSV writers quote it, one record a line: fields
+    quoted or not, quotes written as two, the delimiter inside quotes, text
+    after a closing quote, a quote inside an unquoted field, CR LF ends."""
+    rng = random.Random(seed)
+    lines = []
+    for line in corpora.station_log(count):
+        fields = []
+        for field in line.split(","):
+            fields.append(rng.choice([field, f'"{field}"', f'"{field}"', f'"{field}"""', f'"{field}"x',
+                                      f'{field}"', f'"a,{field}"']))
+        lines.append(",".join(fields) + rng.choice(["", "\r"]))
+    return lines
 
 
 def main():
@@ -79,6 +95,11 @@ def main():
     cases.append(("field mode, per-line temperature", field + ["--temperature-field=3"], log))
     cases.append(("field mode, per-line sea level", field + ["--sea-level-pressure-field=4", "--no-temperature"], log))
     cases.append(("field mode, no per-line field", field + ["--temperature=11.5", "--sea-level-pressure=1000"], log))
+    quoted = quoted_log(args.mixed)
+    cases.append(("field mode, quoted CSV", field + ["--temperature-field=3", "--sea-level-pressure-field=4"], quoted))
+    cases.append(("field mode, quoted CSV, fields past the quotes", field + ["--field=1", "--no-temperature"], quoted))
+    cases.append(("field mode, quoted CSV read at blanks", ["altitude", "--field=1", "--header"],
+                  [line.replace(",", " ") for line in quoted]))
     inhg = ["%.2f" % (float(t) / 33.86388640341) for t in corpora.uniform_tenths(args.mixed)]
     for options in (["--temperature=59"], ["--no-temperature", "--sea-level-pressure=30.12"], ["--temperature=-400"]):
         cases.append(("inHg and F", ["altitude", "--batch", "--pressure-unit=inHg", "--temperature-unit=F"] + options,

@@ -44,10 +44,10 @@ bool ComputeLines(Session& session, LineReader& reader, const Request& request, 
   return allComputed;
 }
 
-// Field mode: each line as it is, then the delimiter and the result computed
-// from its fields (on the header lines, the result's name), then the line's
-// own end. False when any line failed; with --invalid=abort it is the last
-// line read.
+// Field mode: each record as it is, then the delimiter and the result
+// computed from its fields (on the header records, the result's name), then
+// the record's own line end. False when any record failed; with
+// --invalid=abort it is the last one read.
 bool ComputeFieldLines(Session& session, LineReader& reader, const Request& request, Output& output,
                        unsigned long long& lineNumber, const char* lineWord) {
   const LineFields& wanted = request.lineFields;
@@ -58,7 +58,9 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   for (const NamedField& field : order) most = std::max(most, field.number);
   std::string name = ResultName(request.command, request.units);
   if (quoting && name.find(delimiter) != std::string::npos) name = '"' + name + '"';
-  std::vector<std::string_view> fields;
+  RecordReader records(reader, wanted.delimiter, most);
+  Record record;
+  const std::vector<std::string_view>& fields = record.fields;
   std::string input;
   const auto at = [&](std::size_t number) -> std::optional<std::string_view> {
     if (number == 0) return std::nullopt;
@@ -68,29 +70,35 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   const bool settingsPerLine = wanted.temperature != 0 || wanted.altitude != 0 || wanted.seaLevelPressure != 0 ||
                                wanted.elevation != 0 || wanted.altimeter != 0 || wanted.dewPoint != 0;
   bool allComputed = true;
-  std::string line;
+  unsigned long long taken = 0;
   std::string before;
-  bool tooLong = false;
   while (allComputed || request.invalid != Invalid::Abort) {
-    if (!reader.Next(line, tooLong)) break;
-    const Label label{lineWord, ++lineNumber};
-    const std::string_view end = reader.CarriageReturn() ? "\r\n" : "\n";
+    if (!records.Next(record)) break;
+    lineNumber = record.line;
+    const Label label{lineWord, record.line};
+    const std::string_view end = record.carriageReturn ? "\r\n" : "\n";
     before.clear();
-    if (lineNumber == 1 && reader.ByteOrderMark()) before = "\xEF\xBB\xBF";  // the file stays one for its readers
-    before += line;  // empty when too long: that line is not held
+    if (record.line == 1 && reader.ByteOrderMark()) before = "\xEF\xBB\xBF";  // the file stays one for its readers
+    before += record.text;  // empty when too long: that line is not held
+    // The quote that never closed is closed on its line, so that a CSV reader
+    // of the output takes the next line as a record of its own.
+    if (record.unclosed != Unclosed::No) [[unlikely]] {
+      before += '"';
+    }
     before += delimiter;
     session.Frame(before, end);
-    if (tooLong) {
+    const bool header = ++taken <= wanted.header;
+    if (record.tooLong) {
       session.Fail(label, TooLong());
       allComputed = false;
       continue;
     }
-    if (lineNumber <= wanted.header) {
+    if (header) {
       output.Line(before, name, end);
       continue;
     }
-    if (const QuoteFault quotes = SplitFields(line, wanted.delimiter, most, fields); quotes.field != 0) [[unlikely]] {
-      session.Fail(label, QuoteMessage(quotes));
+    if (record.fault.field != 0) [[unlikely]] {
+      session.Fail(label, QuoteMessage(record.fault, record.unclosed));
       allComputed = false;
       continue;
     }

@@ -46,6 +46,29 @@ QuoteFault SplitFields(std::string_view line, std::string_view delimiter, std::s
   return {};
 }
 
+bool QuoteOpenAtEnd(std::string_view line, std::string_view delimiter, bool quoted) {
+  for (std::size_t at = 0;;) {
+    if (quoted) {
+      // To the closing quote, past quotes written as two.
+      std::size_t quote = line.find('"', at);
+      while (quote != std::string_view::npos && quote + 1 < line.size() && line[quote + 1] == '"') {
+        quote = line.find('"', quote + 2);
+      }
+      if (quote == std::string_view::npos) return true;
+      at = quote + 1;
+    } else if (at < line.size() && line[at] == '"') {
+      quoted = true;
+      ++at;
+      continue;
+    }
+    // An unquoted field, or the text after a closing quote: quotes in it are text.
+    const std::size_t next = line.find(delimiter, at);
+    if (next == std::string_view::npos) return false;
+    at = next + delimiter.size();
+    quoted = false;
+  }
+}
+
 void FieldText(std::string_view field, bool quoted, std::string& text) {
   text.assign(field);
   if (!quoted || field.size() < 2 || field.front() != '"' || field.back() != '"') return;
@@ -61,10 +84,82 @@ void FieldText(std::string_view field, bool quoted, std::string& text) {
   text = unquoted.append(inside);
 }
 
-std::string QuoteMessage(const QuoteFault& fault) {
-  return Filled(fault.unclosed ? _("field %s: its quote does not close on the line")
-                               : _("field %s: text after its closing quote"),
-                {std::to_string(fault.field)});
+std::string QuoteMessage(const QuoteFault& fault, Unclosed unclosed) {
+  const std::string field = std::to_string(fault.field);
+  if (!fault.unclosed) return Filled(_("field %s: text after its closing quote"), {field});
+  if (unclosed == Unclosed::OverLimit) {
+    return Filled(_("field %1$s: its quote does not close within %2$s bytes"), {field, std::to_string(kMaxLine)});
+  }
+  return Filled(_("field %s: its quote does not close before the end of the input"), {field});
+}
+
+RecordReader::RecordReader(LineReader& lines, std::string_view delimiter, std::size_t most)
+    : lines_(lines), delimiter_(delimiter), most_(most) {}
+
+void RecordReader::TakeHeld(Record& record) {
+  const Line line = held_.front();
+  held_.pop_front();
+  record.text.assign(heldText_, heldStart_, line.size);
+  heldStart_ += line.size;
+  heldBytes_ -= line.size + line.carriageReturn + 1;
+  if (held_.empty()) {
+    heldText_.clear();
+    heldStart_ = 0;
+  }
+  record.carriageReturn = line.carriageReturn;
+  record.tooLong = line.tooLong;
+}
+
+void RecordReader::Faulted(Record& record) {
+  // A quote that does not close on the line, or text after a closing quote
+  // and then a field that opens one, leaves its end inside quotes.
+  if (QuoteOpenAtEnd(record.text, delimiter_, false)) Continue(record);
+}
+
+void RecordReader::Continue(Record& record) {
+  // The record's bytes up to its last line's "\n", counted as a line's are.
+  std::size_t bytes = record.text.size() + record.carriageReturn + heldBytes_;
+  for (;;) {
+    // Every held line but the last goes on this record too; the last decides.
+    if (!held_.empty()) {
+      const Line& last = held_.back();
+      if (last.tooLong || bytes > kMaxLine) {
+        record.unclosed = Unclosed::OverLimit;
+        return;
+      }
+      if (!last.open) {
+        Complete(record);
+        return;
+      }
+    }
+    bool tooLong = false;
+    if (!lines_.Next(line_, tooLong)) {
+      record.unclosed = Unclosed::AtEnd;
+      return;
+    }
+    const bool carriageReturn = lines_.CarriageReturn();
+    held_.push_back({line_.size(), carriageReturn, tooLong, QuoteOpenAtEnd(line_, delimiter_, true)});
+    heldText_ += line_;
+    const std::size_t lineBytes = line_.size() + carriageReturn + 1;
+    bytes += lineBytes;
+    heldBytes_ += lineBytes;
+  }
+}
+
+void RecordReader::Complete(Record& record) {
+  std::size_t at = heldStart_;
+  for (const Line& line : held_) {
+    record.text += record.carriageReturn ? "\r\n" : "\n";
+    record.text.append(heldText_, at, line.size);
+    at += line.size;
+    record.carriageReturn = line.carriageReturn;
+  }
+  number_ += held_.size();
+  held_.clear();
+  heldText_.clear();
+  heldStart_ = 0;
+  heldBytes_ = 0;
+  record.fault = SplitFields(record.text, delimiter_, most_, record.fields);
 }
 
 std::vector<NamedField> FieldsInReadingOrder(const Request& request) {

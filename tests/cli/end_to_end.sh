@@ -39,6 +39,8 @@ check "conversion error, Japanese" 1 "" "baroalt-cli: 'abc' は浮動小数点�
 check "version" 0 "baroalt-cli 1.0.1.0" "" bash -c "'$cli' --version | head -n 1"
 check "batch" 1 $'1013.3\n\n901.1' "baroalt-cli: line 2: 'x' is not a number." \
   bash -c "printf '0\nx\n1000\n' | '$cli' pressure --batch"
+check "csv record over two lines, comma locale" 0 $'"Station\nNord";"954,2";1014,5' "" \
+  bash -c "printf '\"Station\\nNord\";\"954,2\"\\n' | LC_ALL=de_DE.UTF-8 '$cli' sea-level --altitude=520 --field=2 --delimiter=';'"
 
 # The separator comes from the C library: no Qt (nor ICU) is loaded to learn it.
 if ldd "$cli" | grep -E 'libQt|libicu'; then
@@ -123,6 +125,15 @@ small=$(printf '1000\n' | peak)
 large=$(head -c 200000000 /dev/zero | tr '\0' 1 | peak)
 if [[ -z $small || -z $large ]] || ((large > small + 8192)); then
   echo "FAIL memory: ${small} KiB for one short line, ${large} KiB for a 200 MB line"
+  failures=$((failures + 1))
+fi
+# And in CSV records: stray quotes that each hold more than a line may be
+# (1 MiB) before they are given up cost no more than one.
+line=$(printf 'a%.0s' {1..990}),1000
+stray=$(for _ in {1..100}; do printf '"x\n'; yes "$line" | head -n 1200; done |
+  /usr/bin/time -f %M "$cli" pressure --field=2 --delimiter=, --invalid=ignore 2>&1 >/dev/null | tail -n 1)
+if [[ -z $stray ]] || ((stray > small + 8192)); then
+  echo "FAIL memory: ${small} KiB for one short line, ${stray} KiB for 100 stray quotes"
   failures=$((failures + 1))
 fi
 check "long line" 1 "" "baroalt-cli: line 1: line longer than 1048576 bytes" \

@@ -242,8 +242,8 @@ TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
        "baroalt-cli: line 1: field 1: text after its closing quote\n"},
       {{"pressure", "--delimiter=,"},
        "1000,\"Tokyo, JP\n",
-       "1000,\"Tokyo, JP,\n",
-       "baroalt-cli: line 1: field 2: its quote does not close on the line\n"},
+       "1000,\"Tokyo, JP\",\n",
+       "baroalt-cli: line 1: field 2: its quote does not close before the end of the input\n"},
       {{"pressure", "--delimiter=\xC2\xA7", "--field=2"},
        "\"\xC2\xA7\"\xC2\xA7\"1000\"\xC2\xA7\"x\"y\n",
        "\"\xC2\xA7\"\xC2\xA7\"1000\"\xC2\xA7\"x\"y\xC2\xA7\n",
@@ -265,6 +265,154 @@ TEST(FieldMode, QuotedCsvFieldsAreTheirContent) {
     EXPECT_EQ(outcome.err, c.err) << c.input;
     EXPECT_EQ(outcome.status, *c.err == '\0' ? 0 : 1) << c.input;
   }
+}
+
+TEST(FieldMode, CsvRecordsAsSpreadsheetsWriteThem) {
+  // A quoted field may hold line breaks: the record is echoed whole, its
+  // result goes before its own line end, its messages name the line it
+  // starts on, and later lines keep the numbers an editor gives them.
+  const struct {
+    std::vector<const char*> words;
+    const char* input;
+    const char* out;
+    const char* err;
+    const char* separator;
+  } cases[] = {
+      // A spreadsheet's export with a note of two lines.
+      {{"altitude", "--field=2", "--delimiter=,", "--header"},
+       "note,p\r\n\"multi\r\nline\",954.2\r\n",
+       "note,p,altitude_m\r\n\"multi\r\nline\",954.2,509\r\n",
+       "",
+       "."},
+      {{"pressure", "--field=2", "--delimiter=,"}, "\"a\nb\",1000\n", "\"a\nb\",1000,901.1\n", "", "."},
+      // Two fields with breaks in one record, then lines counted as lines.
+      {{"pressure", "--field=2", "--delimiter=,"},
+       "\"x\r\ny\",1000,\"z\r\n\r\nw\"\r\nnext,abc\r\n\"\n\",3000\n",
+       "\"x\r\ny\",1000,\"z\r\n\r\nw\",901.1\r\nnext,abc,\r\n\"\n\",3000,718.2\n",
+       "baroalt-cli: line 5: 'abc' is not a number.\n",
+       "."},
+      // Quotes written as two beside a break stay in the field; a closing
+      // quote before a break ends the record there.
+      {{"pressure", "--field=2", "--delimiter=,"},
+       "\"5\"\" rain\"\"\n\"\"more\"\" x\nc\",1000\n\"a\"\"\"\nb,2000\n",
+       "\"5\"\" rain\"\"\n\"\"more\"\" x\nc\",1000,901.1\n\"a\"\"\",\nb,2000,803.5\n",
+       "baroalt-cli: line 4: field 2 (altitude) is missing: the line has 1 field\n",
+       "."},
+      // A message shows a field's line break as the bytes it is.
+      {{"pressure", "--delimiter=;"},
+       "\"10\r\n00\";x\n",
+       "\"10\r\n00\";x;\n",
+       "baroalt-cli: line 1: '10\\x0d\\x0a00' is not a number.\n",
+       "."},
+      // Text after a closing quote is a fault of the whole record.
+      {{"pressure", "--delimiter=,", "--field=2"},
+       "\"a\nb\"c,1000\n3000,3000\n",
+       "\"a\nb\"c,1000,\n3000,3000,718.2\n",
+       "baroalt-cli: line 1: field 1: text after its closing quote\n",
+       "."},
+      {{"pressure", "--delimiter=,", "--field=2"},
+       "\"a\"b,\"c\nd\",1000\n3000,3000\n",
+       "\"a\"b,\"c\nd\",1000,\n3000,3000,718.2\n",
+       "baroalt-cli: line 1: field 1: text after its closing quote\n",
+       "."},
+      // A stray quote at the start, in the middle and at the end: that line
+      // alone is bad, closed before its line end, and nothing after it is lost.
+      {{"pressure", "--delimiter=,"},
+       "\"1000\r\n2000\r\n3000\r\n",
+       "\"1000\",\r\n2000,803.5\r\n3000,718.2\r\n",
+       "baroalt-cli: line 1: field 1: its quote does not close before the end of the input\n",
+       "."},
+      {{"pressure", "--delimiter=,", "--field=2"},
+       "a,1000\nb,\"2000\nc,3000\n",
+       "a,1000,901.1\nb,\"2000\",\nc,3000,718.2\n",
+       "baroalt-cli: line 2: field 2: its quote does not close before the end of the input\n",
+       "."},
+      {{"pressure", "--delimiter=,"},
+       "1000\n\"3000",
+       "1000,901.1\n\"3000\",\n",
+       "baroalt-cli: line 2: field 1: its quote does not close before the end of the input\n",
+       "."},
+      // The lines after a given-up record are records again, each with its
+      // own quotes: here line 2 opens one of its own that never closes.
+      {{"pressure", "--delimiter=,", "--field=2"},
+       "\"1000\na\"b,\"c\nd,3000\n",
+       "\"1000\",\na\"b,\"c\",\nd,3000,718.2\n",
+       "baroalt-cli: line 1: field 1: its quote does not close before the end of the input\n"
+       "baroalt-cli: line 2: field 2: its quote does not close before the end of the input\n",
+       "."},
+      // A header's quote that never closes: closed, and the header still named.
+      {{"pressure", "--delimiter=,", "--header"}, "\"alt\n1000\n", "\"alt\",pressure_hPa\n1000,901.1\n", "", "."},
+      // The byte-order mark stays before the first record.
+      {{"pressure", "--delimiter=,", "--field=2"},
+       "\xEF\xBB\xBF\"a\r\nb\",1000\r\n",
+       "\xEF\xBB\xBF\"a\r\nb\",1000,901.1\r\n",
+       "",
+       "."},
+      // Under a comma locale, with ";".
+      {{"sea-level", "--altitude=520", "--field=2", "--delimiter=;"},
+       "\"Station\r\nNord\";\"954,2\"\r\n",
+       "\"Station\r\nNord\";\"954,2\";1014,5\r\n",
+       "",
+       ","},
+      // Without a delimiter nothing is quoted: one line, one record.
+      {{"pressure", "--field=2"}, "\"a 1000\nb\" 2000\n", "\"a 1000\t901.1\nb\" 2000\t803.5\n", "", "."},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words, std::string(c.input), c.separator);
+    EXPECT_EQ(outcome.out, c.out) << c.input;
+    EXPECT_EQ(outcome.err, c.err) << c.input;
+    EXPECT_EQ(outcome.status, *c.err == '\0' ? 0 : 1) << c.input;
+  }
+}
+
+TEST(FieldMode, ARecordIsHeldToTheLimitOfALine) {
+  // A record of 1048576 bytes before its own line end (its CRs counted) is
+  // read; one byte more gives up its first line, and the next line is read
+  // as a record again.
+  const std::string after = "\r\nb\",1000\r";
+  for (const std::size_t bytes : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+    const std::string opened = "\"" + std::string(bytes - 1 - after.size(), 'a');
+    const Outcome outcome = Companion({"pressure", "--delimiter=,", "--field=2"}, opened + after + "\n");
+    if (bytes == std::size_t{1} << 20) {
+      EXPECT_EQ(outcome.out, opened + "\r\nb\",1000,901.1\r\n");
+      EXPECT_EQ(outcome.err, "");
+    } else {
+      EXPECT_EQ(outcome.out, opened + "\",\r\nb\",1000,901.1\r\n");
+      EXPECT_EQ(outcome.err, "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n");
+    }
+  }
+  // A line over the limit ends every record still open before it, also one
+  // begun on a line read again (line 2 opens a quote in either reading).
+  const Outcome longLine = Companion({"pressure", "--delimiter=,", "--field=2"},
+                                     "\"x\na\"b,\"c\n" + std::string(2 << 20, 'y') + "\nz,3000\n");
+  EXPECT_EQ(longLine.out, "\"x\",\na\"b,\"c\",\n,\nz,3000,718.2\n");
+  EXPECT_EQ(longLine.err,
+            "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n"
+            "baroalt-cli: line 2: field 2: its quote does not close within 1048576 bytes\n"
+            "baroalt-cli: line 3: line longer than 1048576 bytes\n");
+  // A record given up for its length leaves its later lines a record of
+  // their own where they fit.
+  const std::string first = "\"" + std::string(300000, 'x');
+  const std::string second = "a\"b,\"" + std::string(400000, 'c');
+  const std::string third = std::string(400000, 'd') + "\",1000";
+  const Outcome refit =
+      Companion({"pressure", "--delimiter=,", "--field=3"}, first + "\n" + second + "\n" + third + "\n");
+  EXPECT_EQ(refit.out, first + "\",\n" + second + "\n" + third + ",901.1\n");
+  EXPECT_EQ(refit.err, "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n");
+  // Many short lines after a stray quote: each is read, and counted.
+  std::string lines = "\"x,1000\r\n";
+  std::string out = "\"x,1000\",\r\n";
+  for (int k = 0; k < 140000; ++k) {
+    lines += "y,3000\r\n";
+    out += "y,3000,718.2\r\n";
+  }
+  lines += "z,abc\r\n";
+  out += "z,abc,\r\n";
+  const Outcome many = Companion({"pressure", "--delimiter=,", "--field=2"}, lines);
+  EXPECT_EQ(many.out, out);
+  EXPECT_EQ(many.err,
+            "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n"
+            "baroalt-cli: line 140002: 'abc' is not a number.\n");
 }
 
 TEST(FieldMode, AFixedOptionNoLineCanReadIsReportedOnceBeforeAnyLine) {
@@ -377,11 +525,30 @@ TEST(FieldMode, InvalidSaysWhatBadLinesDoToTheRun) {
   EXPECT_EQ(nanAbort.status, 1);
   const Outcome quotes =
       Companion({"pressure", "--delimiter=,", "--invalid=warn"}, "\"1000\n" + std::string(2 << 20, '1') + "\n");
-  EXPECT_EQ(quotes.out, "\"1000,\n,\n");
+  EXPECT_EQ(quotes.out, "\"1000\",\n,\n");
   EXPECT_EQ(quotes.err,
-            "baroalt-cli: line 1: field 1: its quote does not close on the line\n"
+            "baroalt-cli: line 1: field 1: its quote does not close within 1048576 bytes\n"
             "baroalt-cli: line 2: line longer than 1048576 bytes\n");
   EXPECT_EQ(quotes.status, 0);
+  // A quote that never closes: its line is closed and kept, in every mode.
+  const std::string stray = "baroalt-cli: line 1: field 1: its quote does not close before the end of the input\n";
+  const struct {
+    const char* mode;
+    const char* out;
+    std::string err;
+    int status;
+  } strays[] = {
+      {"--invalid=fail", "\"1000\",\n3000,718.2\n", stray, 1},
+      {"--invalid=warn", "\"1000\",\n3000,718.2\n", stray, 0},
+      {"--invalid=ignore", "\"1000\",\n3000,718.2\n", "", 0},
+      {"--invalid=abort", "\"1000\",\n", stray, 1},
+  };
+  for (const auto& c : strays) {
+    const Outcome outcome = Companion({"pressure", "--delimiter=,", c.mode}, "\"1000\n3000\n");
+    EXPECT_EQ(outcome.out, c.out) << c.mode;
+    EXPECT_EQ(outcome.err, c.err) << c.mode;
+    EXPECT_EQ(outcome.status, c.status) << c.mode;
+  }
   const Outcome operands = Companion({"pressure", "abc", "1000", "--invalid=abort"});
   EXPECT_EQ(operands.out, "\n");
   EXPECT_EQ(operands.err, "baroalt-cli: operand 1: 'abc' is not a number.\n");

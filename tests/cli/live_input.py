@@ -51,7 +51,8 @@ def check(name, ok, detail=""):
 
 
 def slow_pipe(words, lines):
-    """Writes each line, then waits for its answer before the next."""
+    """Writes each line, then waits for its answer before the next; an
+    answer of None is not waited for."""
     process = subprocess.Popen([CLI, *words], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, env=dict(os.environ, LC_ALL="C"))
     out = process.stdout.fileno()
@@ -59,6 +60,8 @@ def slow_pipe(words, lines):
     for line, answer in lines:
         process.stdin.write(line)
         process.stdin.flush()
+        if answer is None:
+            continue
         got = read_until(out, answer, seen)
         check(f"pipe {words} {line!r}", got is not None, f"no {answer!r} after {seen!r}")
         if got is None:
@@ -78,6 +81,10 @@ slow_pipe(["pressure", "0", "-"], [(b"1000\n", b"1013.3\n901.1\n")])
 slow_pipe(["sea-level", "--altitude=520", "--field=2", "--temperature-field=3", "--delimiter=,", "--header"],
           [(b"time,p,t\r\n", b"time,p,t,sea_level_pressure_hPa\r\n"), (b"06:00,954.2,11.5\r\n", b",1015.3\r\n"),
            (b"07:00,954.9,x\r\n", b"'x'"), (b"08:00,953.8,10.5\r\n", b",1015.1\r\n")])
+# A record whose quoted note holds a line break: its result once its last line is in.
+slow_pipe(["altitude", "--field=2", "--delimiter=,"],
+          [(b"a,954.2\r\n", b"a,954.2,509\r\n"), (b'"multi\r\n', None),
+           (b'line",954.2\r\n', b'a,954.2,509\r\n"multi\r\nline",954.2,509\r\n'), (b"b,954.2\r\n", b"b,954.2,509\r\n")])
 
 
 def before_any_line(words, wanted, lines=()):

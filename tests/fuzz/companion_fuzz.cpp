@@ -4,8 +4,8 @@
 // bytes (without a NUL, all of it is stdin for `pressure --field=1`); a first
 // word of "," runs it with "," as the decimal separator. Every run ends with a
 // status of 0, 1 or 2, nothing on stdout after bad usage, and only escaped
-// messages; the line reader, the field splitting and the escaping are checked
-// on stdin's bytes on their own as well. This build's line limit is low (BAROALT_MAX_LINE), so
+// messages; the line reader, the record reader, the field splitting and the
+// escaping are checked on stdin's bytes on their own as well. This build's line limit is low (BAROALT_MAX_LINE), so
 // that short inputs reach it.
 #include <unistd.h>
 
@@ -151,6 +151,118 @@ void CheckLines(std::string_view input) {
   std::fclose(sink);
 }
 
+// The physical lines of `input` as the line reader gives them.
+struct RawLine {
+  std::string_view text;
+  bool carriageReturn;
+  bool tooLong;
+};
+std::vector<RawLine> RawLines(std::string_view input) {
+  std::vector<RawLine> lines;
+  while (!input.empty()) {
+    const std::size_t end = input.find('\n');
+    std::string_view raw = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    const bool over = raw.size() > baroalt::cli::kMaxLine;
+    const bool carriageReturn = !over && !raw.empty() && raw.back() == '\r';
+    if (carriageReturn) raw.remove_suffix(1);
+    if (lines.empty() && !over && raw.substr(0, 3) == "\xEF\xBB\xBF") {
+      raw.remove_prefix(3);
+      if (raw.empty() && end == std::string_view::npos) break;
+    }
+    lines.push_back({over ? std::string_view() : raw, carriageReturn, over});
+  }
+  return lines;
+}
+
+// The record reader on `input` against records found a byte at a time from
+// each line on, as RFC 4180 reads them: a record runs on while a quoted
+// field is open at its line's end, and a record that never closes (by the
+// input's end or within the limit) is its first line alone, closed by one
+// more quote; the lines after it are read again.
+void CheckRecords(std::string_view input, std::string_view delimiter, std::size_t most) {
+  using baroalt::cli::Unclosed;
+  const std::vector<RawLine> raw = RawLines(input);
+  int pipeEnds[2];
+  Require(pipe(pipeEnds) == 0);
+  Require(write(pipeEnds[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()));
+  close(pipeEnds[1]);
+  std::FILE* in = fdopen(pipeEnds[0], "r");
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  {
+    baroalt::cli::Output output(sink, sink);
+    baroalt::cli::LineReader lines(in, output);
+    baroalt::cli::RecordReader reader(lines, delimiter, most);
+    baroalt::cli::Record record;
+    for (std::size_t first = 0; first < raw.size();) {
+      Require(reader.Next(record));
+      Require(record.line == first + 1);
+      Require(record.tooLong == raw[first].tooLong);
+      if (raw[first].tooLong) {
+        ++first;
+        continue;
+      }
+      enum State { Start, Text, Quoted, QuoteSeen } state = Start;
+      std::string text;
+      Unclosed unclosed = Unclosed::No;
+      std::size_t last = first;
+      for (;; ++last) {
+        if (last > first) {
+          if (last == raw.size()) {
+            unclosed = Unclosed::AtEnd;
+            break;
+          }
+          text += raw[last - 1].carriageReturn ? "\r\n" : "\n";
+          if (raw[last].tooLong) {
+            unclosed = Unclosed::OverLimit;
+            break;
+          }
+        }
+        const std::string_view line = raw[last].text;
+        for (std::size_t i = 0; i < line.size();) {
+          if (state == Quoted) {
+            state = line[i] == '"' ? QuoteSeen : Quoted;
+            ++i;
+          } else if (state == QuoteSeen && line[i] == '"') {
+            state = Quoted;
+            ++i;
+          } else if (state == Start && line[i] == '"') {
+            state = Quoted;
+            ++i;
+          } else if (line.compare(i, delimiter.size(), delimiter) == 0) {
+            state = Start;
+            i += delimiter.size();
+          } else {
+            state = Text;
+            ++i;
+          }
+        }
+        text += line;
+        if (text.size() + raw[last].carriageReturn > baroalt::cli::kMaxLine) {
+          unclosed = Unclosed::OverLimit;
+          break;
+        }
+        if (state != Quoted) break;
+      }
+      Require(record.unclosed == unclosed);
+      if (unclosed == Unclosed::No) {
+        Require(record.text == text && record.carriageReturn == raw[last].carriageReturn);
+        // A record ends outside quotes: none of its fields' quotes is left open.
+        Require(!record.fault.unclosed);
+        first = last + 1;
+      } else {
+        Require(record.text == raw[first].text && record.carriageReturn == raw[first].carriageReturn);
+        Require(record.fault.field != 0);
+        Require(!baroalt::cli::QuoteOpenAtEnd(record.text + '"', delimiter, false));
+        ++first;
+      }
+    }
+    Require(!reader.Next(record));
+  }
+  std::fclose(in);
+  std::fclose(sink);
+}
+
 // What a stream wrote, its lines.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -224,6 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{1000}})
       CheckSplit(input, delimiter, most);
   }
+  for (const std::string_view delimiter : {",", "\xC2\xA7"}) CheckRecords(input, delimiter, 3);
   std::string escaped;
   cli::AppendEscaped(escaped, input);
   Require(Plain(escaped) && Shown(escaped) && Unescaped(escaped) == input);
