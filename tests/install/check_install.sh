@@ -41,7 +41,7 @@ for locale in C.UTF-8 en_US.UTF-8 unset C POSIX; do
     locale -a | grep -ixF "${locale%.UTF-8}.utf8" >/dev/null || { echo "no $locale locale here (scripts/setup test makes it)"; exit 1; }
     wanted=("浮動小数点数のオーバーフロー" "15 °C")
   else
-    wanted=("Floating-point overflow\." "in a character set without Japanese")
+    wanted=("Floating-point overflow." "in a character set without Japanese")
   fi
   [[ $locale == unset ]] || man_here+=("LANG=$locale")
   man_here+=(man)
@@ -49,8 +49,11 @@ for locale in C.UTF-8 en_US.UTF-8 unset C POSIX; do
     gzip -t "$stage/usr/share/man/man1/$page.1.gz"
     "${man_here[@]}" "$page" 2>&1 >/dev/null | (! grep .) || { echo "man $page warns under LANG=$locale"; exit 1; }
     shown=$("${man_here[@]}" "$page" 2>/dev/null)
-    for words in "^NAME" "${wanted[@]}"; do
-      grep -q "$words" <<<"$shown" || { echo "man $page under LANG=$locale does not show '$words'"; exit 1; }
+    grep -q "^NAME" <<<"$shown" || { echo "man $page under LANG=$locale shows no NAME"; exit 1; }
+    # Words are sought across line ends and hyphenation, as groff's versions fill differently.
+    flat=$(tr -d ' \n-' <<<"$shown")
+    for words in "${wanted[@]}"; do
+      grep -qF "${words//[ -]/}" <<<"$flat" || { echo "man $page under LANG=$locale does not show '$words'"; exit 1; }
     done
     if [[ $locale == *.UTF-8 ]]; then
       "${man_here[@]}" -d "$page" 2>&1 >/dev/null | grep -x "page_encoding = UTF-8" >/dev/null
