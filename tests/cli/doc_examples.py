@@ -29,6 +29,8 @@ SEPARATOR = "\x1e"  # between the outputs of a block's commands; no example prin
 ROFF = {"-": "-", "e": "\\", "&": "", " ": " ", "(de": "\u00b0", "(dq": '"', "(aq": "'", "(mu": "\u00d7",
         "(S2": "\u00b2", "(S3": "\u00b3", "(pc": "\u00b7", "fB": "", "fI": "", "fR": "", "fP": ""}
 ROFF_ESCAPE = re.compile(r"\\(\(..|f.|.)")
+# A line shown only where the output device shows Japanese (man's UTF-8 output).
+JAPANESE = ".ie \\n(jp "
 
 
 def unroff(line, where):
@@ -55,6 +57,10 @@ def literal_blocks(path):
                 if block is not None:
                     blocks.append(block)
                 block = None
+            elif block is not None and line.startswith(JAPANESE):
+                # The line a UTF-8 terminal shows; the ".el" line after it, its
+                # English meaning for other terminals, is not what is printed.
+                block.append((where, unroff(line[len(JAPANESE):], where)))
             elif block is not None and not line.startswith("."):  # requests such as .ta set tabs
                 block.append((where, unroff(line, where)))
         elif line.startswith("```"):

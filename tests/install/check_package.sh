@@ -15,6 +15,10 @@ deb=$out/first/baroalt_${package_version}_$(dpkg --print-architecture).deb
 
 diff -u "$source/tests/install/expected-files.txt" \
   <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
+# Folders 0755, programs 0755, other files 0644, whatever the umask of the build.
+wrong=$(dpkg-deb -c "$deb" | awk '!($1 == "drwxr-xr-x" || ($1 == "-rwxr-xr-x" && $6 ~ /^\.\/usr\/bin\//) ||
+  ($1 == "-rw-r--r--" && $6 !~ /^\.\/usr\/bin\//))')
+[[ -z $wrong ]] || { printf 'built under umask %s, the package holds:\n%s\n' "$(umask)" "$wrong"; exit 1; }
 [[ $(dpkg-deb -f "$deb" Version) == "$package_version" ]]
 for field in Section Priority Maintainer Description Homepage; do
   [[ -n $(dpkg-deb -f "$deb" "$field") ]] || { echo "control file lacks $field"; exit 1; }
@@ -61,6 +65,31 @@ IFS=';' read -r -a options <<<"$rcc_options"
 cmp <("$rcc" --binary "${options[@]}" "$source/ui/baroalt.qrc") \
     <("$rcc" --binary "${options[@]}" "$resources/baroalt.qrc")
 
+# Installed by dpkg into a stage whose other packages own the folders every
+# Debian system has (a stand-in package owns them here), then removed: the
+# stage is as it was, every file and folder of the package gone, the other
+# package's folders kept.
+stage=$out/stage
+admin=$stage/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$out/base/DEBIAN"
+touch "$admin/status" "$admin/available"
+for folder in usr/bin usr/share/doc usr/share/man/man1 usr/share/applications usr/share/icons; do
+  mkdir -p "$out/base/$folder"
+done
+printf '%s\n' "Package: base-folders" "Version: 1" "Architecture: all" \
+  "Maintainer: nobody <nobody@example.org>" "Description: the folders of other packages" >"$out/base/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$out/base" "$out/base.deb" >/dev/null
+# As a user too: dpkg wants ldconfig on the PATH, which a user's lacks.
+dpkg_stage=(env "PATH=$PATH:/usr/sbin:/sbin" dpkg --force-not-root "--root=$stage" --log=/dev/null)
+"${dpkg_stage[@]}" -i "$out/base.deb" >/dev/null
+listing() { (cd "$stage" && find . -path ./var -prune -o -printf '%M %p\n' | sort); }
+before=$(listing)
+"${dpkg_stage[@]}" --force-depends -i "$deb" >/dev/null
+diff -u "$source/tests/install/expected-files.txt" <(cd "$stage" && find usr -type f | sort)
+"${dpkg_stage[@]}" --purge baroalt >/dev/null
+diff -u <(echo "$before") <(listing) || { echo "the stage after the package's removal differs from before it"; exit 1; }
+rm -rf "$stage"
+
 if [[ ${BAROALT_TEST_SYSTEM_INSTALL:-0} == 1 && $(id -u) -eq 0 ]]; then
   if dpkg-query -W baroalt >/dev/null 2>&1; then
     echo "baroalt is already installed here; not touching it"; exit 1
@@ -68,6 +97,13 @@ if [[ ${BAROALT_TEST_SYSTEM_INSTALL:-0} == 1 && $(id -u) -eq 0 ]]; then
   export DEBIAN_FRONTEND=noninteractive
   # Another apt-get may hold the dpkg lock for a while: wait for it.
   apt_get=(apt-get -o DPkg::Lock::Timeout=600 -y -qq)
+  # The folders of the package's files, and which of them were there before.
+  folders=$(sed 's|/[^/]*$||' "$source/tests/install/expected-files.txt" |
+    while read -r folder; do
+      while [[ $folder == */* ]]; do echo "$folder"; folder=${folder%/*}; done
+      echo "$folder"
+    done | sort -u)
+  existed=$(while read -r folder; do [[ ! -d /$folder ]] || echo "$folder"; done <<<"$folders")
   "${apt_get[@]}" install "$deb" >/dev/null
   [[ $(/usr/bin/baroalt-cli --version | head -n 1) == "baroalt-cli $version" ]]
   [[ -f /usr/share/applications/$app_id.desktop ]]
@@ -82,6 +118,13 @@ if [[ ${BAROALT_TEST_SYSTEM_INSTALL:-0} == 1 && $(id -u) -eq 0 ]]; then
   while read -r path; do
     [[ ! -e /$path ]] || { echo "left behind: /$path"; exit 1; }
   done <"$source/tests/install/expected-files.txt"
+  while read -r folder; do
+    if grep -qxF "$folder" <<<"$existed"; then
+      [[ -d /$folder ]] || { echo "removed /$folder, which was there before"; exit 1; }
+    else
+      [[ ! -e /$folder ]] || { echo "left behind: /$folder"; exit 1; }
+    fi
+  done <<<"$folders"
   echo "installed and removed cleanly"
 fi
 echo "package OK"

@@ -52,12 +52,14 @@ while IFS='|' read -r answers installed wanted unwanted; do
   echo "$answers, installed: ${installed:-none}: $line"
   [[ $status -eq 1 ]] || { echo "FAIL $answers: exit status $status: $output"; failures=$((failures + 1)); }
   words=" $(sed 's/ && / /g' <<<"$line") "
-  for name in $wanted localedef ja_JP.UTF-8 lintian orca; do
+  for name in $wanted locale-gen lintian orca; do
     [[ $words == *" $name "* ]] || { echo "FAIL $answers: $name missing"; failures=$((failures + 1)); }
   done
-  for name in $unwanted g++ qt6-base-dev en_US.UTF-8; do
+  for name in $unwanted g++ qt6-base-dev; do
     [[ $words != *" $name "* ]] || { echo "FAIL $answers: $name there"; failures=$((failures + 1)); }
   done
+  # The missing locale is enabled, the one there is left alone.
+  [[ $line == *'"ja_JP.UTF-8 UTF-8"'* && $line != *en_US* ]] || { echo "FAIL $answers: locales"; failures=$((failures + 1)); }
   # The user is told what is missing before the line that installs it.
   for said in "These Debian packages are missing: .* lintian " "These locales are missing: ja_JP.UTF-8"; do
     grep -q "^$said" <<<"$output" || { echo "FAIL $answers: no '$said'"; failures=$((failures + 1)); }
