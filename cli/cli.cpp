@@ -56,8 +56,7 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   const std::vector<NamedField> order = FieldsInReadingOrder(request);
   std::size_t most = 0;
   for (const NamedField& field : order) most = std::max(most, field.number);
-  std::string name = ResultName(request.command, request.units);
-  if (quoting && name.find(delimiter) != std::string::npos) name = '"' + name + '"';
+  const std::string name = HeaderFields(request, delimiter, quoting);
   std::vector<std::string_view> fields;
   std::string input;
   const auto at = [&](std::size_t number) -> std::optional<std::string_view> {
@@ -126,6 +125,12 @@ std::string MissingInput(const Request& request) {
       command == Command::SeaLevel || command == Command::PressureAltitude || command == Command::DensityAltitude;
   const char* what = station ? "station pressure" : altitude ? "altitude" : "pressure";
   if (request.FromElevation()) return "no line on stdin to take the elevation and the altimeter setting from";
+  if (command == Command::Atmosphere && !request.lineFields.On()) {
+    const char* from = request.from == AtmosphereFrom::Altitude   ? "altitude"
+                       : request.from == AtmosphereFrom::Pressure ? "pressure"
+                                                                  : "density";
+    return std::string("no ") + from + " given: no TEXT operand and no line on stdin";
+  }
   if (request.lineFields.On()) {
     // Field mode takes neither operands nor the input field's option.
     return std::string("no ") + what + " given: no line on stdin to take field " +

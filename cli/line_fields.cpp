@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "line_fields.h"
 
+#include "atmosphere_columns.h"
+
 namespace baroalt::cli {
 
 QuoteFault SplitFields(std::string_view line, std::string_view delimiter, std::size_t most,
@@ -92,12 +94,29 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
     }
     add(lines.temperature, "temperature");
     add(lines.dewPoint, "dew point");
+  } else if (request.command == Command::Atmosphere) {
+    add(lines.input, request.from == AtmosphereFrom::Altitude   ? "altitude"
+                     : request.from == AtmosphereFrom::Pressure ? "pressure"
+                                                                : "density");
   } else {
     add(lines.input, "pressure");
     add(lines.temperature, "temperature");
   }
   add(lines.seaLevelPressure, "sea-level pressure");
   return order;
+}
+
+std::string HeaderFields(const Request& request, std::string_view delimiter, bool quoting) {
+  const auto quoted = [&](std::string name) {
+    return quoting && name.find(delimiter) != std::string::npos ? '"' + name + '"' : name;
+  };
+  if (request.command != Command::Atmosphere) return quoted(ResultName(request.command, request.units));
+  std::string names;
+  for (const AtmosphereProperty property : request.outputs) {
+    if (!names.empty()) names += delimiter;
+    names += quoted(ColumnHeader(property, request.units));
+  }
+  return names;
 }
 
 std::string ResultName(Command command, const Units& units) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "atmosphere_columns.h"
 #include "baroalt/core/utf8.h"
 #include "line_fields.h"
 
@@ -19,12 +20,13 @@ struct NamedCommand {
   Command command;
 };
 
-constexpr std::array<NamedCommand, 5> kCommands = {{
+constexpr std::array<NamedCommand, 6> kCommands = {{
     {"pressure", Command::Pressure},
     {"altitude", Command::Altitude},
     {"sea-level", Command::SeaLevel},
     {"pressure-altitude", Command::PressureAltitude},
     {"density-altitude", Command::DensityAltitude},
+    {"atmosphere", Command::Atmosphere},
 }};
 
 // The commands an option belongs to, one bit a command.
@@ -33,7 +35,8 @@ constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(com
 // standard atmosphere's.
 constexpr unsigned kModels = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
 constexpr unsigned kPilots = For(Command::PressureAltitude) | For(Command::DensityAltitude);
-constexpr unsigned kAll = kModels | kPilots;
+constexpr unsigned kAtmosphere = For(Command::Atmosphere);
+constexpr unsigned kAll = kModels | kPilots | kAtmosphere;
 constexpr unsigned kAirTemperature = kModels | For(Command::DensityAltitude);
 
 // A field or line count: digits, 1 or more; 0 when not.
@@ -102,7 +105,7 @@ struct Option {
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 29> kOptions = {
+constexpr std::array<Option, 37> kOptions = {
     {
         {"--altitude", "=TEXT", For(Command::Pressure), "the altitude field, m, as one option (default \"0\")",
          TakeAltitude},
@@ -165,12 +168,57 @@ constexpr std::array<Option, 29> kOptions = {
            request.lineFields.dewPoint = 0;
            return "";
          }},
+        {"--output", "=LIST", kAtmosphere,
+         "the properties shown, in this order, comma-separated, or all\n"
+         "(default temperature,pressure,density,speed-of-sound); the names\n"
+         "are listed below",
+         [](Request& request, const std::string& text) { return ReadAtmosphereOutput(text, request.outputs); }},
+        {"--from", "=WHAT", kAtmosphere,
+         "what the input texts are: altitude (default), pressure or density;\n"
+         "the altitude of a pressure or density is found, then every property\n"
+         "there",
+         [](Request& request, const std::string& text) -> std::string {
+           constexpr std::pair<std::string_view, AtmosphereFrom> kFrom[] = {{"altitude", AtmosphereFrom::Altitude},
+                                                                            {"pressure", AtmosphereFrom::Pressure},
+                                                                            {"density", AtmosphereFrom::Density}};
+           for (const auto& [name, from] : kFrom) {
+             if (text == name) {
+               request.from = from;
+               return "";
+             }
+           }
+           return "altitude, pressure, density";
+         }},
+        {"--isa-deviation", "=DT", kAtmosphere,
+         "the air DT degrees of the temperature unit warmer (ISA + DT) than\n"
+         "the standard at each pressure altitude, its pressure the standard's;\n"
+         "every other property follows from that temperature (not with\n"
+         "--from=density)",
+         [](Request& request, const std::string& text) -> std::string {
+           request.isaDeviation = text;
+           request.isaDeviationGiven = true;
+           return "";
+         }},
+        {"--geometric", "", kModels | kAtmosphere,
+         "the altitudes typed and shown are geometric heights (GPS, a\n"
+         "balloon's), z = r H / (r - H) with r = 6356766 m, not geopotential\n"
+         "ones; with --atmosphere=standard (pressure, altitude, sea-level)",
+         Switch<&Request::geometric>},
+        {"--geometric", "", kPilots, "refused: pressure and density altitude are geopotential by definition",
+         Switch<&Request::geometric>},
         {"--altitude-unit", "=UNIT", kAll, "unit of every altitude typed and shown: m (default) or ft",
          [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
         {"--pressure-unit", "=UNIT", kAll, "unit of every pressure typed and shown (default hPa):\n{pressure units}",
          [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
-        {"--temperature-unit", "=UNIT", kAirTemperature, "unit of the temperatures typed: C (default), F or K",
+        {"--temperature-unit", "=UNIT", kAirTemperature | kAtmosphere,
+         "unit of the temperatures typed and shown: C (default), F, K or R",
          [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
+        {"--density-unit", "=UNIT", kAtmosphere,
+         "unit of every density typed and shown: kg/m3 (default),\nslug/ft3 or lb/ft3",
+         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Density, text); }},
+        {"--speed-unit", "=UNIT", kAtmosphere,
+         "unit of the speeds shown (of sound, mean particle speed): m/s\n(default), km/h, kt, ft/s or mph",
+         [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Speed, text); }},
         {"--raw", "", kAll,
          "the unrounded result, shortest text that reads back as the same\n"
          "double, always with \".\" (read it back with LC_NUMERIC=C or LC_ALL=C)",
@@ -327,7 +375,7 @@ Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
 Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   std::size_t i = 1;
   if (i == words.size()) {
-    return Error("missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude");
+    return Error("missing command: pressure, altitude, sea-level, pressure-altitude, density-altitude or atmosphere");
   }
   const std::string& first = words[i];
   if (first == "--help" || first == kHelpLetter) return {Asked::Help, "", ""};
@@ -415,6 +463,21 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     return Error(
         "--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)");
   }
+  if (request.geometric &&
+      (request.command == Command::PressureAltitude || request.command == Command::DensityAltitude)) {
+    return Error("--geometric cannot be used with " + std::string(command->name) +
+                 ": pressure and density altitude are geopotential by definition");
+  }
+  if (request.geometric && request.command != Command::Atmosphere && request.atmosphere != Atmosphere::Standard) {
+    return Error(
+        "--geometric needs --atmosphere=standard: the window's model has no geometric heights, its altitudes are "
+        "those of its one temperature gradient");
+  }
+  if (request.isaDeviationGiven && request.from == AtmosphereFrom::Density) {
+    return Error(
+        "--isa-deviation cannot be used with --from=density: a density has no altitude in closed form in air "
+        "off the standard's temperature");
+  }
   if (request.command == Command::DensityAltitude && !request.temperatureTyped) {
     return Error("missing option '--temperature' (the outside air temperature)");
   }
@@ -468,6 +531,11 @@ std::string HelpText(const std::string& command, const Request& defaults) {
         "       baroalt-cli density-altitude --elevation=TEXT --altimeter=TEXT --temperature=TEXT [options]\n"
         "                                                  station pressure and air -> density altitude (m)\n";
   }
+  if (shows("atmosphere")) {
+    text +=
+        "Usage: baroalt-cli atmosphere [TEXT...] [options]\n"
+        "                                                  altitude -> the standard atmosphere's properties\n";
+  }
   if (all) text += "       baroalt-cli --version | --help | -h\n";
   text +=
       "Converts between altitude above sea level and barometric pressure, as the baroalt window does;\n"
@@ -494,6 +562,23 @@ std::string HelpText(const std::string& command, const Request& defaults) {
     Fill(help, "{results}", names);
     Fill(help, "\n", "\n" + std::string(kHelpColumn, ' '));
     text += label + help + "\n";
+  }
+  if (shows("atmosphere")) {
+    text +=
+        "\n"
+        "The properties of 'atmosphere' (--output), each at the altitude given or found, in the ICAO\n"
+        "standard atmosphere (Doc 7488) from -5000 to 80000 m geopotential; the units of the first\n"
+        "four and the altitudes follow the unit options, the others are SI:\n"
+        "  temperature (C), pressure (hPa), density (kg/m3), speed-of-sound (m/s),\n"
+        "  dynamic-viscosity (Pa s), kinematic-viscosity (m2/s), thermal-conductivity (W/(m K)),\n"
+        "  gravity (m/s2), specific-weight (N/m3), pressure-scale-height (m), number-density (1/m3),\n"
+        "  mean-free-path (m), mean-particle-speed (m/s), collision-frequency (1/s),\n"
+        "  temperature-ratio, pressure-ratio, density-ratio (to 288.15 K, 101325 Pa, 1.225 kg/m3),\n"
+        "  geopotential-altitude (m), geometric-altitude (m), layer (troposphere, tropopause,\n"
+        "  stratosphere, stratopause, mesosphere).\n"
+        "One line for each input text, the properties separated by tabs (in field mode appended with\n"
+        "the line's delimiter); 6 significant digits (2.54714E25 below 1E-4 or from 1E6 on),\n"
+        "temperatures with 3 decimals, altitudes whole.\n";
   }
   text +=
       "\n"

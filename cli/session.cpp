@@ -63,6 +63,8 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
 }
 
 bool Session::Compute(const std::string* input, Label label, bool listed) {
+  if (request_.command == Command::Atmosphere)
+    return ComputeAtmosphere(input ? *input : request_.altitude, label, listed);
   const CommandFields command = FieldsOfCommand(request_.command);
   const Units& units = request_.units;
   label_ = label;
@@ -154,6 +156,7 @@ void Session::Put(std::string_view text) {
 }
 
 std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
+  if (request_.command == Command::Atmosphere) return AtmosphereFixedFault();
   const LineFields& lines = request_.lineFields;
   // As the computation reads and stores a field.
   double value = 0.0;
@@ -309,6 +312,8 @@ Outcome<double> Session::Standard() {
                                            request_.dewPointGiven ? std::optional(dewPoint) : std::nullopt);
       break;
     }
+    case Command::Atmosphere:  // computed apart, in ComputeAtmosphere
+      break;
   }
   if (!result) return Reworded(std::move(result).fault(), station);
   return result;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "baroalt/core/atmosphere.h"
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
 #include "baroalt/core/standard_atmosphere.h"
@@ -80,6 +81,13 @@ class Session final {
   bool Read(const std::string& text, double& value);
   bool ReadSetting(double& setting);
   Fault Reworded(Fault&& fault, double stationPressure) const;
+  // The atmosphere command (atmosphere_line.cpp): every property at the
+  // input's altitude, the chosen ones printed as one line.
+  bool ComputeAtmosphere(const std::string& input, Label label, bool listed);
+  Outcome<AtmosphereState> AtmosphereOf(const std::string& typed, double deviation);
+  // Its altitudes' range in the chosen unit, geometric where asked, with the units' names.
+  RangeWords AtmosphereWords() const;
+  std::optional<std::pair<std::string, std::string>> AtmosphereFixedFault() const;
   // A computation's message, unless failures are ignored.
   void Say(std::string_view text);
   // A line of output with `text` as its result; in field mode with a

@@ -28,6 +28,8 @@ void Raise(const Fault& fault) {
     case FaultKind::DewPointAboveTemperature:
     case FaultKind::VapourPressure:
     case FaultKind::DensityAltitudeRange:
+    case FaultKind::DensityRange:
+    case FaultKind::IsaDeviation:
       throw Exception(fault.message);
   }
   throw EStationAltitude(fault);

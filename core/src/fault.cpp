@@ -43,6 +43,8 @@ std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords&
       return "露点 " + quoted + unit + " は " + words.lowestDewPoint + unit + " から " + words.highestDewPoint + unit +
              " の範囲外です";
     }
+    case FaultKind::DensityRange:
+      return "密度 " + quoted + " " + std::string(words.densityUnit) + " に対応する海抜は " + reach() + " の範囲外です";
     default:
       return std::move(quoted += " は浮動小数点数ではありません");
   }
@@ -63,6 +65,9 @@ std::string PairMessage(FaultKind kind, std::string_view first, std::string_view
       return quoted(first) + pressure + "、" + quoted(second) + temperature + " の空気の密度に対応する海抜は " +
              words.low + unit + " から " + words.high + unit + " の範囲外です";
     }
+    case FaultKind::IsaDeviation:
+      return "気温偏差 " + quoted(first) + temperature + " では海抜 " + quoted(second) + " " +
+             std::string(words.altitudeUnit) + " の気温が絶対零度以下になります";
     default:
       return TextMessage(kind, first, words);
   }

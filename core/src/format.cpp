@@ -130,6 +130,47 @@ std::string FormatDecimals(double value, int decimals, const DecimalSeparator& s
   return out;
 }
 
+std::string FormatSignificant(double value, int significant, const DecimalSeparator& separator) {
+  assert(significant >= 1 && significant <= 17);
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0.0) return "0";
+  const SignificantDigits d = EighteenDigits(std::fabs(value));
+  char digits[18];
+  auto count = static_cast<std::size_t>(significant);
+  std::memcpy(digits, d.digits.data(), count);
+  int exponent = d.exponent;
+  if (d.digits[count] >= '5' && CarryInto(digits, count)) {
+    --count;
+    ++exponent;
+  }
+  const std::string_view sep = separator.View();
+  std::string out;
+  if (std::signbit(value)) out += '-';
+  if (exponent < -4 || exponent >= 6) {
+    while (count > 1 && digits[count - 1] == '0') --count;
+    out += digits[0];
+    if (count > 1) (out += sep).append(digits + 1, count - 1);
+    out += 'E';
+    out += std::to_string(exponent);
+    return out;
+  }
+  if (exponent < 0) {
+    ((out += '0') += sep).append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, count);
+    return out;
+  }
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (whole > count) {
+    out.append(digits, count);
+    out.append(whole - count, '0');
+    return out;
+  }
+  out.append(digits, whole);
+  if (whole < count) (out += sep).append(digits + whole, count - whole);
+  return out;
+}
+
 int DecimalsFor(double value, int least, int significant) {
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0 || !std::isfinite(magnitude)) return least;

@@ -28,6 +28,8 @@ enum class FaultKind {
   DewPointAboveTemperature,  // a dew point above the air's temperature
   VapourPressure,            // water vapour's pressure at the dew point reaches the air's
   DensityAltitudeRange,      // air as dense as at no altitude of the range
+  DensityRange,              // a density found at no altitude of the range
+  IsaDeviation,              // a temperature deviation that takes the air to absolute zero
 };
 
 // A fault and its message, as the error display shows it before its full stop.
@@ -77,17 +79,19 @@ struct RangeWords {
   std::string_view temperatureUnit = "℃";
   std::string lowestDewPoint = "-45";
   std::string highestDewPoint = "60";
+  std::string_view densityUnit = "kg/m3";
 };
 
 // The message of a fault that names a text: the text not a number, or the
 // pressure (AltitudeRange, StationPressure), altitude (StationAltitude,
 // UnreachableAltitude), setting (AltimeterSetting) or dew point
-// (DewPointRange) out of reach.
+// (DewPointRange) or density (DensityRange) out of reach.
 std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords& words = {});
 
 // The message of a fault that names two texts: the dew point and the
 // temperature (DewPointAboveTemperature), the dew point and the pressure
-// (VapourPressure), the pressure and the temperature (DensityAltitudeRange).
+// (VapourPressure), the pressure and the temperature (DensityAltitudeRange),
+// the temperature deviation and the altitude (IsaDeviation).
 std::string PairMessage(FaultKind kind, std::string_view first, std::string_view second, const RangeWords& words = {});
 
 }  // namespace baroalt
