@@ -87,7 +87,8 @@ Outcome<AtmosphereState> Session::AtmosphereOf(const std::string& typed, double 
   // Named as typed: the deviation, and the altitude typed or found.
   std::string where = typed;
   if (request_.from != AtmosphereFrom::Altitude) {
-    const Outcome<double> shown = units.Result(Quantity::Altitude, request_.geometric ? GeometricOf(altitude) : altitude);
+    const Outcome<double> shown =
+        units.Result(Quantity::Altitude, request_.geometric ? GeometricOf(altitude) : altitude);
     where = shown ? FormatDecimals(*shown, 0, separator_) : FormatShortest(altitude);
   }
   return Fault{kind, PairMessage(kind, request_.isaDeviation, where, words)};
@@ -141,8 +142,9 @@ bool Session::ComputeAtmosphere(const std::string& input, Label label, bool list
       for (const AtmosphereColumn& column : AtmosphereColumns()) {
         // In SI units, as the core gives them.
         const std::string name = column.property == AtmosphereProperty::Temperature ? "temperature_K"
-                                 : column.property == AtmosphereProperty::Pressure  ? "pressure_Pa"
-                                                                                    : ColumnHeader(column.property, Units());
+                                 : column.property == AtmosphereProperty::Pressure
+                                     ? "pressure_Pa"
+                                     : ColumnHeader(column.property, Units());
         if (column.picture == ColumnPicture::Name) {
           explainer_.Line(2, name, RegionName((*state).Region()));
         } else {

@@ -87,8 +87,8 @@ Outcome<AtmosphereState> AtmosphereAt(double altitude, Height height, double dev
   }
   const double t = StandardTemperatureAt(geopotential) + deviation;
   if (!(t > 0.0)) {
-    return Fault{FaultKind::IsaDeviation,
-                 PairMessage(FaultKind::IsaDeviation, FormatShortest(deviation), FormatShortest(altitude), StandardRange())};
+    return Fault{FaultKind::IsaDeviation, PairMessage(FaultKind::IsaDeviation, FormatShortest(deviation),
+                                                      FormatShortest(altitude), StandardRange())};
   }
   const double p = StandardPressureAt(geopotential) * kPascalsPerHectopascal;
   const double r = kStandardGasConstant;
@@ -118,9 +118,8 @@ Outcome<AtmosphereState> AtmosphereAt(double altitude, Height height, double dev
   set(P::NumberDensity, n);
   set(P::MeanFreePath, 1.0 / (std::numbers::sqrt2 * std::numbers::pi * sigma2 * n));
   set(P::MeanParticleSpeed, std::sqrt(8.0 * r * t / std::numbers::pi));
-  set(P::CollisionFrequency, 4.0 * sigma2 * kAvogadro *
-                                 std::sqrt(std::numbers::pi / (kUniversalGasConstant * kMolarMass)) * p /
-                                 std::sqrt(t));
+  set(P::CollisionFrequency,
+      4.0 * sigma2 * kAvogadro * std::sqrt(std::numbers::pi / (kUniversalGasConstant * kMolarMass)) * p / std::sqrt(t));
   set(P::TemperatureRatio, t / kSeaLevelTemperature);
   set(P::PressureRatio, p / kSeaLevelPressure);
   set(P::DensityRatio, rho / kSeaLevelDensity);
@@ -142,7 +141,8 @@ Outcome<double> AltitudeOfDensity(double density) {
   static const double lowest = DensityAt(kStandardHigh);
   static const double highest = DensityAt(kStandardLow);
   if (!(density >= lowest && density <= highest)) {
-    return Fault{FaultKind::DensityRange, TextMessage(FaultKind::DensityRange, FormatShortest(density), StandardRange())};
+    return Fault{FaultKind::DensityRange,
+                 TextMessage(FaultKind::DensityRange, FormatShortest(density), StandardRange())};
   }
   return std::clamp(DensityAltitudeOf(density), kStandardLow, kStandardHigh);
 }

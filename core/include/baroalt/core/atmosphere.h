@@ -18,13 +18,13 @@ namespace baroalt {
 // formulas have R*/M0; R* and M0 only in the number density and the
 // collision frequency, where the standard names them.
 inline constexpr double kRatioOfSpecificHeats = 1.4;
-inline constexpr double kSutherlandBeta = 1.458e-6;    // kg/(m s K^0.5)
-inline constexpr double kSutherlandConstant = 110.4;   // K
+inline constexpr double kSutherlandBeta = 1.458e-6;       // kg/(m s K^0.5)
+inline constexpr double kSutherlandConstant = 110.4;      // K
 inline constexpr double kUniversalGasConstant = 8314.32;  // J/(kmol K)
-inline constexpr double kMolarMass = 28.964420;          // kg/kmol
-inline constexpr double kAvogadro = 602.257e24;          // 1/kmol
-inline constexpr double kCollisionDiameter = 0.365e-9;   // m
-inline constexpr double kEarthRadius = 6356766.0;        // m, nominal
+inline constexpr double kMolarMass = 28.964420;           // kg/kmol
+inline constexpr double kAvogadro = 602.257e24;           // 1/kmol
+inline constexpr double kCollisionDiameter = 0.365e-9;    // m
+inline constexpr double kEarthRadius = 6356766.0;         // m, nominal
 // The sea-level values the ratios are taken against, as the standard's table A gives them.
 inline constexpr double kSeaLevelTemperature = 288.15;  // K
 inline constexpr double kSeaLevelPressure = 101325.0;   // Pa
@@ -64,7 +64,9 @@ AtmosphereRegion RegionAt(double geopotentialAltitude);
 struct AtmosphereState {
   std::array<double, kAtmosphereProperties> values{};
   double operator[](AtmosphereProperty property) const { return values[static_cast<std::size_t>(property)]; }
-  AtmosphereRegion Region() const { return static_cast<AtmosphereRegion>(static_cast<int>((*this)[AtmosphereProperty::Layer])); }
+  AtmosphereRegion Region() const {
+    return static_cast<AtmosphereRegion>(static_cast<int>((*this)[AtmosphereProperty::Layer]));
+  }
 };
 
 // Geometric height z and geopotential altitude H: z = r H / (r - H), H = r z / (r + z).
