@@ -185,12 +185,11 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
   } else if (request_.command == Command::SeaLevel && lines.altitude == 0) {
     if ((fault = unreadable(Field::Altitude))) {
       name = "--altitude";
-    } else if (request_.Standard() && !(value >= kStandardLow && value <= kStandardHigh)) {
+    } else if (request_.Standard() && (request_.geometric ? !(value >= GeometricLow() && value <= GeometricHigh())
+                                                          : !(value >= kStandardLow && value <= kStandardHigh))) {
       // The standard atmosphere's range, in the words of its own messages.
-      fault =
-          Fault{FaultKind::StationAltitude,
-                TextMessage(FaultKind::StationAltitude, request_.altitude, request_.units.StandardWords(separator_)),
-                Field::Altitude};
+      fault = Fault{FaultKind::StationAltitude,
+                    TextMessage(FaultKind::StationAltitude, request_.altitude, AtmosphereWords()), Field::Altitude};
       name = "--altitude";
     } else if (!request_.Standard() && !(value >= kSolverLow && value <= kSolverHigh)) {
       fault = Fault{FaultKind::StationAltitude, TextMessage(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
@@ -271,17 +270,19 @@ Outcome<double> Session::Standard() {
   switch (request_.command) {
     case Command::Pressure:
       if (!Read(fields_.Text(Field::Altitude), first) || !ReadSetting(second)) return std::move(fault_);
+      if (request_.geometric) first = GeopotentialOf(first);
       result = atmosphere_.Pressure(first, second);
       break;
     case Command::Altitude:
       if (!Read(fields_.Text(Field::Pressure), first) || !ReadSetting(second)) return std::move(fault_);
       result = atmosphere_.Altitude(first, second);
+      if (request_.geometric && result) result = GeometricOf(*result);
       break;
     case Command::SeaLevel:
       if (!Read(fields_.Text(Field::Pressure), first) || !Read(fields_.Text(Field::Altitude), second)) {
         return std::move(fault_);
       }
-      result = atmosphere_.Setting(first, second);
+      result = atmosphere_.Setting(first, request_.geometric ? GeopotentialOf(second) : second);
       break;
     case Command::PressureAltitude:
       if (request_.FromElevation()) {
@@ -321,7 +322,7 @@ Outcome<double> Session::Standard() {
 
 Fault Session::Reworded(Fault&& fault, double stationPressure) const {
   const Units& units = request_.units;
-  const RangeWords words = units.StandardWords(separator_);
+  const RangeWords words = AtmosphereWords();
   const bool pilot = request_.command == Command::PressureAltitude || request_.command == Command::DensityAltitude;
   // A station pressure computed from the elevation is named as it would be shown.
   std::string pressure = *typedInput_;

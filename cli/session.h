@@ -85,7 +85,8 @@ class Session final {
   // input's altitude, the chosen ones printed as one line.
   bool ComputeAtmosphere(const std::string& input, Label label, bool listed);
   Outcome<AtmosphereState> AtmosphereOf(const std::string& typed, double deviation);
-  // Its altitudes' range in the chosen unit, geometric where asked, with the units' names.
+  // The standard atmosphere's altitude range in the chosen unit, geometric
+  // where asked, with the units' names.
   RangeWords AtmosphereWords() const;
   std::optional<std::pair<std::string, std::string>> AtmosphereFixedFault() const;
   // A computation's message, unless failures are ignored.

@@ -93,9 +93,7 @@ inline Air At(long double h, long double dt = 0) {
 // layer whose base value is the first not below it, then the power's inverse.
 inline long double AltitudeOf(long double value, bool density) {
   static const std::array<long double, 7> pb = BasePressures();
-  const auto baseValue = [&](std::size_t k) {
-    return density ? pb[k] / (kR * kLayers[k].temperature) : pb[k];
-  };
+  const auto baseValue = [&](std::size_t k) { return density ? pb[k] / (kR * kLayers[k].temperature) : pb[k]; };
   std::size_t k = kLayers.size() - 1;
   while (k > 0 && value > baseValue(k)) --k;
   const Layer& layer = kLayers[k];
@@ -108,8 +106,8 @@ inline long double AltitudeOf(long double value, bool density) {
 
 // Every property in the order of the atmosphere command's --output=all.
 inline std::array<long double, 19> Values(const Air& air) {
-  return {air.t,  air.p,  air.rho, air.a,  air.mu, air.nu, air.k,  air.g,  air.gamma, air.hp,
-          air.n,  air.l,  air.v,   air.omega, air.tr, air.pr, air.rr, air.h, air.z};
+  return {air.t, air.p, air.rho, air.a,     air.mu, air.nu, air.k,  air.g, air.gamma, air.hp,
+          air.n, air.l, air.v,   air.omega, air.tr, air.pr, air.rr, air.h, air.z};
 }
 
 }  // namespace baroalt::reference

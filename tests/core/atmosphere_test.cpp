@@ -27,7 +27,8 @@ void ExpectDefined(const AtmosphereState& state, const ref::Air& air, const std:
     const long double want = values[k];
     // Altitudes of 0 have no relative error; they are compared against 1 m.
     const long double scale = k >= 17 ? std::max(std::fabs(want), 1.0L) : std::fabs(want);
-    EXPECT_LE(std::fabs(got - want) / scale, 4e-15L) << where << ", property " << k << ": " << got << " vs " << static_cast<double>(want);
+    EXPECT_LE(std::fabs(got - want) / scale, 4e-15L)
+        << where << ", property " << k << ": " << got << " vs " << static_cast<double>(want);
   }
   EXPECT_EQ(static_cast<int>(state.Region()), air.region) << where;
 }
@@ -90,14 +91,17 @@ TEST(Atmosphere, AltitudesOfPressuresAndDensitiesAreTheDefinitionsInverse) {
     ASSERT_TRUE(fromPressure) << h;
     ASSERT_TRUE(fromDensity) << h;
     // Against the inverse of the rounded value, to 1e-12 of the altitude's scale (1 m at least).
-    EXPECT_NEAR(*fromPressure, static_cast<double>(ref::AltitudeOf(p, false)), 1e-12 * std::max(1.0, std::fabs(h))) << h;
-    EXPECT_NEAR(*fromDensity, static_cast<double>(ref::AltitudeOf(rho, true)), 1e-12 * std::max(1.0, std::fabs(h))) << h;
+    EXPECT_NEAR(*fromPressure, static_cast<double>(ref::AltitudeOf(p, false)), 1e-12 * std::max(1.0, std::fabs(h)))
+        << h;
+    EXPECT_NEAR(*fromDensity, static_cast<double>(ref::AltitudeOf(rho, true)), 1e-12 * std::max(1.0, std::fabs(h)))
+        << h;
   }
   // Beyond the range's ends, and no number at all.
   const double lowest = static_cast<double>(ref::At(80000).p);
   EXPECT_EQ(AltitudeOfPressure(lowest * (1 - 1e-9)).fault().kind, FaultKind::AltitudeRange);
   EXPECT_EQ(AltitudeOfPressure(0.0).fault().kind, FaultKind::AltitudeRange);
-  EXPECT_EQ(AltitudeOfDensity(static_cast<double>(ref::At(-5000).rho) * (1 + 1e-9)).fault().kind, FaultKind::DensityRange);
+  EXPECT_EQ(AltitudeOfDensity(static_cast<double>(ref::At(-5000).rho) * (1 + 1e-9)).fault().kind,
+            FaultKind::DensityRange);
   EXPECT_EQ(AltitudeOfDensity(-1.0).fault().kind, FaultKind::DensityRange);
   EXPECT_EQ(AltitudeOfDensity(std::nan("")).fault().kind, FaultKind::DensityRange);
   EXPECT_TRUE(AltitudeOfDensity(0.1));
@@ -132,8 +136,7 @@ TEST(Atmosphere, PublishedSeaLevelAndElevenKilometreValues) {
   for (const auto& row : rows) {
     const Outcome<AtmosphereState> state = AtmosphereAt(row.altitude);
     ASSERT_TRUE(state);
-    EXPECT_EQ(FormatSignificant((*state)[row.property], row.significant, DecimalSeparator(".")),
-              row.published)
+    EXPECT_EQ(FormatSignificant((*state)[row.property], row.significant, DecimalSeparator(".")), row.published)
         << row.altitude << " m, property " << static_cast<int>(row.property);
   }
 }
@@ -164,7 +167,8 @@ TEST(Atmosphere, TheRangeAndTheRegions) {
   } rows[] = {{-5000, "troposphere"},  {10999.99, "troposphere"}, {11000, "tropopause"},  {19999.99, "tropopause"},
               {20000, "stratosphere"}, {32000, "stratosphere"},   {47000, "stratopause"}, {50999.99, "stratopause"},
               {51000, "mesosphere"},   {71000, "mesosphere"},     {80000, "mesosphere"}};
-  for (const auto& row : rows) EXPECT_EQ(RegionName((*AtmosphereAt(row.altitude)).Region()), row.region) << row.altitude;
+  for (const auto& row : rows)
+    EXPECT_EQ(RegionName((*AtmosphereAt(row.altitude)).Region()), row.region) << row.altitude;
 }
 
 TEST(Atmosphere, SignificantDigitsInFixedAndExponentForm) {
@@ -173,11 +177,21 @@ TEST(Atmosphere, SignificantDigitsInFixedAndExponentForm) {
     double value;
     const char* shown;
   } rows[] = {
-      {340.29398802608915, "340.294"}, {1.225, "1.22500"},      {1.789380278077583e-05, "1.78938E-5"},
-      {2.547141720965965e+25, "2.54714E25"}, {0.0001, "0.000100000"}, {0.000099999949, "9.99999E-5"},
-      {0.0000999999951, "0.000100000"},   {999999.4, "999999"},     {999999.5, "1E6"},
-      {123456.5, "123457"},          {1e-5, "1E-5"},            {-56.5, "-56.5000"},
-      {0.0, "0"},                    {22632.0, "22632.0"},      {6919329743.424072, "6.91933E9"},
+      {340.29398802608915, "340.294"},
+      {1.225, "1.22500"},
+      {1.789380278077583e-05, "1.78938E-5"},
+      {2.547141720965965e+25, "2.54714E25"},
+      {0.0001, "0.000100000"},
+      {0.000099999949, "9.99999E-5"},
+      {0.0000999999951, "0.000100000"},
+      {999999.4, "999999"},
+      {999999.5, "1E6"},
+      {123456.5, "123457"},
+      {1e-5, "1E-5"},
+      {-56.5, "-56.5000"},
+      {0.0, "0"},
+      {22632.0, "22632.0"},
+      {6919329743.424072, "6.91933E9"},
   };
   for (const auto& row : rows) EXPECT_EQ(FormatSignificant(row.value, 6, point), row.shown) << row.value;
   EXPECT_EQ(FormatSignificant(1.5e-5, 6, DecimalSeparator(",")), "1,5E-5");
