@@ -5,10 +5,13 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "baroalt/core/number_text.h"
+#include "decimal_digits.h"
 
 namespace baroalt {
 
@@ -135,14 +138,37 @@ std::string FormatSignificant(double value, int significant, const DecimalSepara
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0.0) return "0";
-  const SignificantDigits d = EighteenDigits(std::fabs(value));
+  const double magnitude = std::fabs(value);
   char digits[18];
   auto count = static_cast<std::size_t>(significant);
-  std::memcpy(digits, d.digits.data(), count);
-  int exponent = d.exponent;
-  if (d.digits[count] >= '5' && CarryInto(digits, count)) {
-    --count;
-    ++exponent;
+  // The value scaled by an exact power of ten to `significant` whole digits,
+  // then rounded: one rounding of the scaling, so a value within about 1e-15
+  // of a tie may go either way, where the eighteen digits below would cost
+  // as much again as the whole property line.
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  const int shift = significant - 1 - exponent;
+  if (significant <= 15 && std::abs(shift) + 1 < static_cast<int>(detail::kPowersOfTen.size())) {
+    const auto scaled = [&](int by) {
+      return by >= 0 ? magnitude * detail::kPowersOfTen[static_cast<std::size_t>(by)]
+                     : magnitude / detail::kPowersOfTen[static_cast<std::size_t>(-by)];
+    };
+    // log10 errs only within an ulp or so of a power of ten, where the
+    // value rounds to that power whichever exponent it takes.
+    const double whole = scaled(shift);
+    auto rounded = static_cast<std::uint64_t>(std::floor(whole + 0.5));
+    if (static_cast<double>(rounded) >= detail::kPowersOfTen[count]) {
+      rounded /= 10;
+      ++exponent;
+    }
+    for (std::size_t k = count; k-- > 0; rounded /= 10) digits[k] = static_cast<char>('0' + rounded % 10);
+  } else {
+    const SignificantDigits d = EighteenDigits(magnitude);
+    std::memcpy(digits, d.digits.data(), count);
+    exponent = d.exponent;
+    if (d.digits[count] >= '5' && CarryInto(digits, count)) {
+      --count;
+      ++exponent;
+    }
   }
   const std::string_view sep = separator.View();
   std::string out;

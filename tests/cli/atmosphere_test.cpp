@@ -107,7 +107,8 @@ std::string Text(long double v) {
 constexpr const char* kRegions[] = {"troposphere", "tropopause", "stratosphere", "stratopause", "mesosphere"};
 
 // One output line of --output=all against the air the reference finds.
-void ExpectLine(const std::string& line, const ref::Air& air, const UnitSet& units, bool raw, const std::string& where) {
+void ExpectLine(const std::string& line, const ref::Air& air, const UnitSet& units, bool raw,
+                const std::string& where) {
   const std::vector<std::string> fields = Split(line, '\t');
   ASSERT_EQ(fields.size(), 20u) << where << ": " << line;
   const auto values = ref::Values(air);
@@ -166,9 +167,9 @@ TEST(Atmosphere, EveryPropertyInEveryUnitFromAnAltitudeAPressureAndADensity) {
     const UnitSet units{kTemperatures[set % 4], kPressures[set % 9], kDensities[set % 3], kSpeeds[set % 5],
                         kAltitudes[set % 2]};
     const std::string unitOptions[] = {
-        std::string("--temperature-unit=") + units.temperature.name, std::string("--pressure-unit=") + units.pressure.name,
-        std::string("--density-unit=") + units.density.name, std::string("--speed-unit=") + units.speed.name,
-        std::string("--altitude-unit=") + units.altitude.name};
+        std::string("--temperature-unit=") + units.temperature.name,
+        std::string("--pressure-unit=") + units.pressure.name, std::string("--density-unit=") + units.density.name,
+        std::string("--speed-unit=") + units.speed.name, std::string("--altitude-unit=") + units.altitude.name};
     enum class From { Geopotential, Geometric, Pressure, Density };
     for (const From from : {From::Geopotential, From::Geometric, From::Pressure, From::Density}) {
       std::string input;
@@ -265,7 +266,9 @@ TEST(Atmosphere, HotAndColdDaysKeepThePressureAndShiftTheTemperature) {
       const std::vector<std::string> lines = Lines(outcome.out);
       const long double heights[] = {0, 5000, 11000, 47000, 80000};
       ASSERT_EQ(lines.size(), 5u);
-      const TestUnit& temperature = unit[0] == 'C' ? kTemperatures[0] : unit[0] == 'K' ? kTemperatures[2] : kTemperatures[1];
+      const TestUnit& temperature = unit[0] == 'C'   ? kTemperatures[0]
+                                    : unit[0] == 'K' ? kTemperatures[2]
+                                                     : kTemperatures[1];
       for (std::size_t k = 0; k < 5; ++k) {
         const ref::Air air = ref::At(heights[k], dt);
         EXPECT_EQ(air.p, ref::At(heights[k]).p);
@@ -285,16 +288,19 @@ TEST(Atmosphere, GeometricHeightsForTheStandardAtmospheresOtherCommands) {
   for (const long double z : {-4000.0L, 520.0L, 11019.0L, 32000.0L, 71802.0L}) {
     const std::string geometric = Text(z);
     const std::string geopotential = Text(ref::GeopotentialOf(z));
-    const Outcome pressure = Companion({"pressure", geometric.c_str(), "--atmosphere=standard", "--geometric", "--raw"});
+    const Outcome pressure =
+        Companion({"pressure", geometric.c_str(), "--atmosphere=standard", "--geometric", "--raw"});
     const Outcome expected = Companion({"pressure", geopotential.c_str(), "--atmosphere=standard", "--raw"});
     ASSERT_EQ(pressure.status, 0) << pressure.err;
     const long double p = std::strtold(pressure.out.c_str(), nullptr);
     EXPECT_LE(std::fabs(p - std::strtold(expected.out.c_str(), nullptr)) / p, 4e-15L) << geometric;
-    const Outcome altitude =
-        Companion({"altitude", pressure.out.substr(0, pressure.out.size() - 1).c_str(), "--atmosphere=standard", "--geometric", "--raw"});
+    const Outcome altitude = Companion({"altitude", pressure.out.substr(0, pressure.out.size() - 1).c_str(),
+                                        "--atmosphere=standard", "--geometric", "--raw"});
     EXPECT_LE(std::fabs(std::strtold(altitude.out.c_str(), nullptr) - z), 1e-8L) << geometric;
-    const Outcome setting = Companion({"sea-level", "500", ("--altitude=" + geometric).c_str(), "--atmosphere=standard", "--geometric", "--raw"});
-    const Outcome setting2 = Companion({"sea-level", "500", ("--altitude=" + geopotential).c_str(), "--atmosphere=standard", "--raw"});
+    const Outcome setting = Companion(
+        {"sea-level", "500", ("--altitude=" + geometric).c_str(), "--atmosphere=standard", "--geometric", "--raw"});
+    const Outcome setting2 =
+        Companion({"sea-level", "500", ("--altitude=" + geopotential).c_str(), "--atmosphere=standard", "--raw"});
     const long double qnh = std::strtold(setting2.out.c_str(), nullptr);
     EXPECT_LE(std::fabs(std::strtold(setting.out.c_str(), nullptr) - qnh) / qnh, 4e-15L) << geometric;
   }
@@ -357,8 +363,7 @@ TEST(Atmosphere, FailingLinesAndOptions) {
       {{"atmosphere"}, "", 1, "", "baroalt-cli: no altitude given: no TEXT operand and no line on stdin\n"},
   };
   for (const auto& c : cases) {
-    const Outcome outcome =
-        c.input ? Companion(c.words, std::string(c.input)) : Companion(c.words);
+    const Outcome outcome = c.input ? Companion(c.words, std::string(c.input)) : Companion(c.words);
     EXPECT_EQ(outcome.out, c.out) << c.words[1];
     EXPECT_EQ(outcome.err, c.err) << c.words[1];
     EXPECT_EQ(outcome.status, c.status) << c.words[1];
@@ -379,17 +384,21 @@ TEST(Atmosphere, UsageErrorsSayWhyAndPrintNothing) {
       {{"atmosphere", "0", "--output=layer,layer"},
        "invalid argument 'layer,layer' for '--output' ('layer' is named twice)"},
       {{"atmosphere", "0", "--output="}, nullptr},
-      {{"atmosphere", "0", "--from=temperature"}, "invalid argument 'temperature' for '--from' (altitude, pressure, density)"},
+      {{"atmosphere", "0", "--from=temperature"},
+       "invalid argument 'temperature' for '--from' (altitude, pressure, density)"},
       {{"atmosphere", "1.2", "--from=density", "--isa-deviation=15"},
        "--isa-deviation cannot be used with --from=density: a density has no altitude in closed form in air off the "
        "standard's temperature"},
-      {{"atmosphere", "0", "--speed-unit=furlong"}, "invalid argument 'furlong' for '--speed-unit' (m/s, km/h, kt, ft/s, mph)"},
-      {{"atmosphere", "0", "--density-unit=g/l"}, "invalid argument 'g/l' for '--density-unit' (kg/m3, slug/ft3, lb/ft3)"},
+      {{"atmosphere", "0", "--speed-unit=furlong"},
+       "invalid argument 'furlong' for '--speed-unit' (m/s, km/h, kt, ft/s, mph)"},
+      {{"atmosphere", "0", "--density-unit=g/l"},
+       "invalid argument 'g/l' for '--density-unit' (kg/m3, slug/ft3, lb/ft3)"},
       {{"pressure", "0", "--geometric"},
        "--geometric needs --atmosphere=standard: the window's model has no geometric heights, its altitudes are those "
        "of its one temperature gradient"},
       {{"density-altitude", "1000", "--temperature=15", "--geometric"},
-       "--geometric cannot be used with density-altitude: pressure and density altitude are geopotential by definition"},
+       "--geometric cannot be used with density-altitude: pressure and density altitude are geopotential by "
+       "definition"},
       {{"pressure", "0", "--isa-deviation=15"}, "'--isa-deviation=15' is an option of atmosphere, not of pressure"},
       {{"atmosphere", "0", "--temperature=15"}, nullptr},
       {{"atmosphere", "0", "--explain", "--field=1"}, "field mode (--field) cannot be used with TEXT operands"},
@@ -399,15 +408,17 @@ TEST(Atmosphere, UsageErrorsSayWhyAndPrintNothing) {
     EXPECT_EQ(outcome.status, 2) << c.words[2];
     EXPECT_EQ(outcome.out, "") << c.words[2];
     if (c.message) {
-      EXPECT_EQ(outcome.err, std::string("baroalt-cli: ") + c.message + "\nTry 'baroalt-cli --help' for more information.\n");
+      EXPECT_EQ(outcome.err,
+                std::string("baroalt-cli: ") + c.message + "\nTry 'baroalt-cli --help' for more information.\n");
     }
   }
 }
 
 TEST(Atmosphere, FieldModeAppendsAColumnForEachProperty) {
   // A balloon's log: each column named in the header, a quoted place name.
-  const Outcome csv = Companion({"atmosphere", "--field=2", "--delimiter=,", "--header", "--output=temperature,pressure,layer"},
-                                "place,gps_m\r\n\"Kiruna, SE\",32000\r\nx,abc\r\n");
+  const Outcome csv =
+      Companion({"atmosphere", "--field=2", "--delimiter=,", "--header", "--output=temperature,pressure,layer"},
+                "place,gps_m\r\n\"Kiruna, SE\",32000\r\nx,abc\r\n");
   EXPECT_EQ(csv.out,
             "place,gps_m,temperature_C,pressure_hPa,layer\r\n"
             "\"Kiruna, SE\",32000,-44.500,8.68016,stratosphere\r\n"
@@ -416,8 +427,8 @@ TEST(Atmosphere, FieldModeAppendsAColumnForEachProperty) {
   EXPECT_EQ(csv.status, 1);
   // Without a delimiter the columns are tab-separated; a delimiter a layer's
   // name holds quotes that name, and a header holding it.
-  const Outcome tabs = Companion({"atmosphere", "--header", "--speed-unit=km/h", "--output=speed-of-sound,layer"},
-                                 "h\n-5000\n");
+  const Outcome tabs =
+      Companion({"atmosphere", "--header", "--speed-unit=km/h", "--output=speed-of-sound,layer"}, "h\n-5000\n");
   EXPECT_EQ(tabs.out, "h\tspeed_of_sound_km_h\tlayer\n-5000\t1292.30\ttroposphere\n");
   const Outcome letters = Companion({"atmosphere", "--delimiter=o", "--header", "--output=layer,density"}, "hio\n0o\n");
   EXPECT_EQ(letters.out, "hioolayerodensity_kg_m3\n0oo\"troposphere\"o1.22500\n");
@@ -427,11 +438,24 @@ TEST(Atmosphere, ExplainListsEveryPropertyInSI) {
   const Outcome outcome = Companion({"atmosphere", "0", "--explain", "--output=layer", "--isa-deviation=-15"});
   const std::vector<std::string> lines = Lines(outcome.out);
   // The line, then each property by its name in SI, the deviation in kelvin, the shown text.
-  const char* names[] = {"temperature_K", "pressure_Pa", "density_kg_m3", "speed_of_sound_m_s",
-                         "dynamic_viscosity_Pa_s", "kinematic_viscosity_m2_s", "thermal_conductivity_W_m_K",
-                         "gravity_m_s2", "specific_weight_N_m3", "pressure_scale_height_m", "number_density_1_m3",
-                         "mean_free_path_m", "mean_particle_speed_m_s", "collision_frequency_1_s",
-                         "temperature_ratio", "pressure_ratio", "density_ratio", "geopotential_altitude_m",
+  const char* names[] = {"temperature_K",
+                         "pressure_Pa",
+                         "density_kg_m3",
+                         "speed_of_sound_m_s",
+                         "dynamic_viscosity_Pa_s",
+                         "kinematic_viscosity_m2_s",
+                         "thermal_conductivity_W_m_K",
+                         "gravity_m_s2",
+                         "specific_weight_N_m3",
+                         "pressure_scale_height_m",
+                         "number_density_1_m3",
+                         "mean_free_path_m",
+                         "mean_particle_speed_m_s",
+                         "collision_frequency_1_s",
+                         "temperature_ratio",
+                         "pressure_ratio",
+                         "density_ratio",
+                         "geopotential_altitude_m",
                          "geometric_altitude_m"};
   ASSERT_EQ(lines.size(), 23u) << outcome.out;
   EXPECT_EQ(lines[0], "troposphere");

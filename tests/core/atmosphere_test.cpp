@@ -195,6 +195,17 @@ TEST(Atmosphere, SignificantDigitsInFixedAndExponentForm) {
   };
   for (const auto& row : rows) EXPECT_EQ(FormatSignificant(row.value, 6, point), row.shown) << row.value;
   EXPECT_EQ(FormatSignificant(1.5e-5, 6, DecimalSeparator(",")), "1,5E-5");
+  // Beyond the exact powers of ten, and more digits than a scaled double holds.
+  EXPECT_EQ(FormatSignificant(1.2345675e-30, 6, point), "1.23457E-30");
+  EXPECT_EQ(FormatSignificant(9.9999996e300, 6, point), "1E301");
+  EXPECT_EQ(FormatSignificant(-4.9406564584124654e-324, 6, point), "-4.94066E-324");
+  EXPECT_EQ(FormatSignificant(0.1, 17, point), "0.10000000000000001");
+  EXPECT_EQ(FormatSignificant(1e23, 6, point), "1E23");
+  EXPECT_EQ(FormatSignificant(1e22, 6, point), "1E22");
+  EXPECT_EQ(FormatSignificant(1e-17, 6, point), "1E-17");
+  // Next to a power of ten, where log10 rounds up to it.
+  EXPECT_EQ(FormatSignificant(9.9999999999999988e-16, 6, point), "1E-15");
+  EXPECT_EQ(FormatSignificant(99999.99999999999, 6, point), "100000");
   EXPECT_EQ(FormatSignificant(std::nan(""), 6, point), "NAN");
 }
 

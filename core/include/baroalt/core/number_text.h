@@ -77,7 +77,8 @@ std::string FormatDecimals(double value, int decimals, const DecimalSeparator& s
 int DecimalsFor(double value, int least, int significant);
 
 // A value with `significant` significant digits (1 to 17), rounded half away
-// from zero: "340.294", "1.22500", "0.000123456"; where the first digit's power
+// from zero (a value within about 1e-15 of a tie, relatively, may round to
+// either side): "340.294", "1.22500", "0.000123456"; where the first digit's power
 // of ten is below -4 or at least 6, in the exponent form of FormatDecimals's
 // large values, trailing zeros dropped ("2.54714E25", "1.78938E-5"). "0" for
 // a zero; "NAN", "INF", "-INF".
