@@ -145,16 +145,19 @@ std::string FormatSignificant(double value, int significant, const DecimalSepara
   // then rounded: one rounding of the scaling, so a value within about 1e-15
   // of a tie may go either way, where the eighteen digits below would cost
   // as much again as the whole property line.
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-  const int shift = significant - 1 - exponent;
+  // The first digit's power of ten from the binary exponent: it or one below.
+  int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  int shift = significant - 1 - exponent;
   if (significant <= 15 && std::abs(shift) + 1 < static_cast<int>(detail::kPowersOfTen.size())) {
     const auto scaled = [&](int by) {
       return by >= 0 ? magnitude * detail::kPowersOfTen[static_cast<std::size_t>(by)]
                      : magnitude / detail::kPowersOfTen[static_cast<std::size_t>(-by)];
     };
-    // log10 errs only within an ulp or so of a power of ten, where the
-    // value rounds to that power whichever exponent it takes.
-    const double whole = scaled(shift);
+    double whole = scaled(shift);
+    if (whole >= detail::kPowersOfTen[count]) {
+      ++exponent;
+      whole = scaled(--shift);
+    }
     auto rounded = static_cast<std::uint64_t>(std::floor(whole + 0.5));
     if (static_cast<double>(rounded) >= detail::kPowersOfTen[count]) {
       rounded /= 10;

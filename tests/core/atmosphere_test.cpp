@@ -203,9 +203,12 @@ TEST(Atmosphere, SignificantDigitsInFixedAndExponentForm) {
   EXPECT_EQ(FormatSignificant(1e23, 6, point), "1E23");
   EXPECT_EQ(FormatSignificant(1e22, 6, point), "1E22");
   EXPECT_EQ(FormatSignificant(1e-17, 6, point), "1E-17");
-  // Next to a power of ten, where log10 rounds up to it.
+  // Next to a power of ten, and where the binary exponent puts the first digit one too low.
   EXPECT_EQ(FormatSignificant(9.9999999999999988e-16, 6, point), "1E-15");
   EXPECT_EQ(FormatSignificant(99999.99999999999, 6, point), "100000");
+  EXPECT_EQ(FormatSignificant(1000.0, 6, point), "1000.00");
+  EXPECT_EQ(FormatSignificant(1023.994, 6, point), "1023.99");
+  EXPECT_EQ(FormatSignificant(8.0, 6, point), "8.00000");
   EXPECT_EQ(FormatSignificant(std::nan(""), 6, point), "NAN");
 }
 
