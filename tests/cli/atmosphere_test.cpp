@@ -309,6 +309,29 @@ TEST(Atmosphere, GeometricHeightsForTheStandardAtmospheresOtherCommands) {
   EXPECT_EQ(outside.status, 1);
 }
 
+TEST(Atmosphere, RankineAndPsfInTheOtherCommands) {
+  const struct {
+    std::vector<const char*> words;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      // 518.67 degrees R is 15 degrees C; 901.1 hPa is 1882.1 psf.
+      {{"pressure", "1000", "--temperature-unit=R", "--temperature=518.67"}, "901.1\n", ""},
+      {{"pressure", "1000", "--pressure-unit=psf"}, "1882.1\n", ""},
+      {{"pressure", "1000", "--pressure-unit=psf", "--atmosphere=standard"}, "1877.1\n", ""},
+      {{"altitude", "1882.1", "--pressure-unit=psf"}, "1000\n", ""},
+      {{"density-altitude", "2000", "--temperature=518.67", "--dew-point=300", "--temperature-unit=R",
+        "--pressure-unit=psf"},
+       "\n",
+       "baroalt-cli: 露点 '300' °R は 410.67 °R から 599.67 °R の範囲外です.\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Companion(c.words);
+    EXPECT_EQ(outcome.out, c.out) << c.words[0] << " " << c.words[2];
+    EXPECT_EQ(outcome.err, c.err) << c.words[0] << " " << c.words[2];
+  }
+}
+
 TEST(Atmosphere, FailingLinesAndOptions) {
   const struct {
     std::vector<const char*> words;
