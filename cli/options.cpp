@@ -546,8 +546,9 @@ std::string HelpText(const std::string& command, const Request& defaults) {
       "standard atmosphere, above it departs from it; --atmosphere=standard is the standard to 80 km.\n"
       "\n"
       "  TEXT                        input texts (the altitude for pressure, the pressure for\n"
-      "                              altitude, the station pressure for the others), one result\n"
-      "                              line each; \"-\" reads stdin's lines there\n";
+      "                              altitude, the station pressure for the others, for atmosphere\n"
+      "                              what --from says), one result line each; \"-\" reads stdin's\n"
+      "                              lines there\n";
   for (const Option& option : kOptions) {
     if (!all && (option.commands & For(Named(command)->command)) == 0) continue;
     std::string label = "  ";
