@@ -22,6 +22,13 @@ constexpr long double kSigma = 0.365e-9L;
 constexpr long double kRadius = 6356766.0L;
 constexpr long double kPi = std::numbers::pi_v<long double>;
 
+// How far the code's doubles may be from the definition, relatively: 4e-15.
+// Where long double is double (armhf) the reference itself is no closer than
+// some 6e-15 (a power of T / Tb with an exponent of 34 multiplies the
+// rounding of the ratio), so there it can only show the code within 1.2e-14;
+// the x87 and quad references hold it to 4e-15.
+constexpr long double kTolerance = sizeof(long double) > sizeof(double) ? 4e-15L : 1.2e-14L;
+
 struct Layer {
   long double base, temperature, gradient;  // m, K, K/m
 };

@@ -138,7 +138,7 @@ void ExpectLine(const std::string& line, const ref::Air& air, const UnitSet& uni
       const long double scale = k == 0    ? air.t / unit->factor
                                 : k >= 17 ? std::max(std::fabs(want), 1e4L / unit->factor)
                                           : std::fabs(want);
-      EXPECT_LE(std::fabs(got - want) / scale, 4e-15L) << label << ": " << fields[k] << " vs " << Text(want);
+      EXPECT_LE(std::fabs(got - want) / scale, ref::kTolerance) << label << ": " << fields[k] << " vs " << Text(want);
     } else {
       EXPECT_TRUE(Shows(fields[k], want, picture)) << label << ": " << fields[k] << " vs " << Text(want);
     }
@@ -487,7 +487,7 @@ TEST(Atmosphere, ExplainListsEveryPropertyInSI) {
     const std::string prefix = std::string("  ") + names[k] + " ";
     ASSERT_EQ(lines[k + 1].substr(0, prefix.size()), prefix);
     const long double got = std::strtold(lines[k + 1].c_str() + prefix.size(), nullptr);
-    EXPECT_LE(std::fabs(got - values[k]), 4e-15L * std::max(1.0L, std::fabs(values[k]))) << lines[k + 1];
+    EXPECT_LE(std::fabs(got - values[k]), ref::kTolerance * std::max(1.0L, std::fabs(values[k]))) << lines[k + 1];
   }
   EXPECT_EQ(lines[20], "  layer troposphere");
   EXPECT_EQ(lines[21], "  isa_deviation -15");

@@ -27,7 +27,7 @@ void ExpectDefined(const AtmosphereState& state, const ref::Air& air, const std:
     const long double want = values[k];
     // Altitudes of 0 have no relative error; they are compared against 1 m.
     const long double scale = k >= 17 ? std::max(std::fabs(want), 1.0L) : std::fabs(want);
-    EXPECT_LE(std::fabs(got - want) / scale, 4e-15L)
+    EXPECT_LE(std::fabs(got - want) / scale, ref::kTolerance)
         << where << ", property " << k << ": " << got << " vs " << static_cast<double>(want);
   }
   EXPECT_EQ(static_cast<int>(state.Region()), air.region) << where;
