@@ -141,6 +141,47 @@ void BM_StandardOverWindow(benchmark::State& state, const char* command) {
 BENCHMARK_CAPTURE(BM_StandardOverWindow, pressure, "pressure")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StandardOverWindow, altitude, "altitude")->Unit(benchmark::kMillisecond);
 
+// The atmosphere command's line (the default four properties, and every one)
+// against the standard atmosphere's pressure line, over a million altitudes
+// as users type them, one run after the other in every iteration:
+// atmosphere_over_pressure and all_over_pressure, and each line's processor
+// time in ns.
+void BM_AtmosphereOverPressure(benchmark::State& state) {
+  constexpr int kLines = 1000000;
+  std::FILE* in = TextsFile(UserAltitudes(), kLines);
+  std::FILE* out = std::fopen("/dev/null", "w");
+  const char* pressureWords[] = {"baroalt-cli", "pressure", "--batch", "--atmosphere=standard"};
+  const char* atmosphereWords[] = {"baroalt-cli", "atmosphere", "--batch"};
+  const char* allWords[] = {"baroalt-cli", "atmosphere", "--batch", "--output=all"};
+  const auto pressureArgs = baroalt::cli::PrepareArguments(4, pressureWords);
+  const auto atmosphereArgs = baroalt::cli::PrepareArguments(3, atmosphereWords);
+  const auto allArgs = baroalt::cli::PrepareArguments(4, allWords);
+  const auto nanoseconds = [&](const std::vector<std::string>& args) {
+    std::rewind(in);
+    const double start = ThreadNanoseconds();
+    if (baroalt::cli::Run(args, baroalt::DecimalSeparator("."), in, out, stderr) != 0) state.SkipWithError("failed");
+    return ThreadNanoseconds() - start;
+  };
+  double pressureNanoseconds = 0.0;
+  double atmosphereNanoseconds = 0.0;
+  double allNanoseconds = 0.0;
+  for (auto _ : state) {
+    pressureNanoseconds += nanoseconds(pressureArgs);
+    atmosphereNanoseconds += nanoseconds(atmosphereArgs);
+    allNanoseconds += nanoseconds(allArgs);
+  }
+  const double lines = static_cast<double>(state.iterations()) * kLines;
+  state.SetItemsProcessed(state.iterations() * 3 * kLines);
+  state.counters["atmosphere_over_pressure"] = atmosphereNanoseconds / pressureNanoseconds;
+  state.counters["all_over_pressure"] = allNanoseconds / pressureNanoseconds;
+  state.counters["pressure_ns"] = pressureNanoseconds / lines;
+  state.counters["atmosphere_ns"] = atmosphereNanoseconds / lines;
+  state.counters["all_ns"] = allNanoseconds / lines;
+  std::fclose(in);
+  std::fclose(out);
+}
+BENCHMARK(BM_AtmosphereOverPressure)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 constexpr int kPlainLines = 200000;
 
 std::FILE* LinesFile(const char* line) {

@@ -56,8 +56,7 @@ bool ComputeFieldLines(Session& session, LineReader& reader, const Request& requ
   const std::vector<NamedField> order = FieldsInReadingOrder(request);
   std::size_t most = 0;
   for (const NamedField& field : order) most = std::max(most, field.number);
-  std::string name = ResultName(request.command, request.units);
-  if (quoting && name.find(delimiter) != std::string::npos) name = '"' + name + '"';
+  const std::string name = HeaderFields(request, delimiter, quoting);
   RecordReader records(reader, wanted.delimiter, most);
   Record record;
   const std::vector<std::string_view>& fields = record.fields;
@@ -150,6 +149,11 @@ std::string MissingInput(const Request& request) {
   const bool station =
       command == Command::SeaLevel || command == Command::PressureAltitude || command == Command::DensityAltitude;
   if (request.FromElevation()) return NoLineForFields(request);
+  if (command == Command::Atmosphere && !request.lineFields.On()) {
+    return request.from == AtmosphereFrom::Altitude   ? _("no altitude given: no TEXT operand and no line on stdin")
+           : request.from == AtmosphereFrom::Pressure ? _("no pressure given: no TEXT operand and no line on stdin")
+                                                      : _("no density given: no TEXT operand and no line on stdin");
+  }
   if (request.lineFields.On()) {
     // Field mode takes neither operands nor the input field's option.
     const char* pattern = station    ? _("no station pressure given: no line on stdin to take field %s from")

@@ -52,6 +52,12 @@ std::string Worded(FaultKind kind, std::string_view first, std::string_view seco
       return Filled(_("the sum of '%1$s' %2$s and the pressure altitude of the altimeter setting '%3$s' %4$s is "
                       "outside %5$s %2$s to %6$s %2$s"),
                     {first, altitude, second, pressure, words.low, words.high});
+    case FaultKind::DensityRange:
+      return Filled(_("the altitude for the density '%1$s' %2$s is outside %3$s %4$s to %5$s %4$s"),
+                    {first, words.densityUnit, words.low, altitude, words.high});
+    case FaultKind::IsaDeviation:
+      return Filled(_("with the temperature deviation '%1$s' %2$s the air at '%3$s' %4$s is at or below absolute zero"),
+                    {first, temperature, second, altitude});
     case FaultKind::BelowAbsoluteZero:
       return Filled(_("the temperature '%1$s' %2$s is at or below absolute zero"), {first, temperature});
   }

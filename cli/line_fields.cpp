@@ -2,6 +2,7 @@
 #include "line_fields.h"
 
 #include "messages.h"
+#include "atmosphere_columns.h"
 
 namespace baroalt::cli {
 
@@ -190,12 +191,29 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request) {
     }
     add(lines.temperature, N_("temperature"));
     add(lines.dewPoint, N_("dew point"));
+  } else if (request.command == Command::Atmosphere) {
+    add(lines.input, request.from == AtmosphereFrom::Altitude   ? N_("altitude")
+                     : request.from == AtmosphereFrom::Pressure ? N_("pressure")
+                                                                : N_("density"));
   } else {
     add(lines.input, N_("pressure"));
     add(lines.temperature, N_("temperature"));
   }
   add(lines.seaLevelPressure, N_("sea-level pressure"));
   return order;
+}
+
+std::string HeaderFields(const Request& request, std::string_view delimiter, bool quoting) {
+  const auto quoted = [&](std::string name) {
+    return quoting && name.find(delimiter) != std::string::npos ? '"' + name + '"' : name;
+  };
+  if (request.command != Command::Atmosphere) return quoted(ResultName(request.command, request.units));
+  std::string names;
+  for (const AtmosphereProperty property : request.outputs) {
+    if (!names.empty()) names += delimiter;
+    names += quoted(ColumnHeader(property, request.units));
+  }
+  return names;
 }
 
 std::string ResultName(Command command, const Units& units) {

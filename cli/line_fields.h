@@ -140,5 +140,9 @@ std::vector<NamedField> FieldsInReadingOrder(const Request& request);
 
 // The header lines' new field: the result's name and unit, "altitude_ft".
 std::string ResultName(Command command, const Units& units);
+// What the header lines get: the result's name, or the atmosphere command's
+// column names separated by `delimiter`; with `quoting`, each name that holds
+// the delimiter quoted.
+std::string HeaderFields(const Request& request, std::string_view delimiter, bool quoting);
 
 }  // namespace baroalt::cli

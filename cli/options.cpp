@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "atmosphere_columns.h"
 #include "baroalt/core/utf8.h"
 #include "line_fields.h"
 #include "messages.h"
@@ -20,12 +21,13 @@ struct NamedCommand {
   Command command;
 };
 
-constexpr std::array<NamedCommand, 5> kCommands = {{
+constexpr std::array<NamedCommand, 6> kCommands = {{
     {"pressure", Command::Pressure},
     {"altitude", Command::Altitude},
     {"sea-level", Command::SeaLevel},
     {"pressure-altitude", Command::PressureAltitude},
     {"density-altitude", Command::DensityAltitude},
+    {"atmosphere", Command::Atmosphere},
 }};
 
 // The commands an option belongs to, one bit a command.
@@ -34,7 +36,8 @@ constexpr unsigned For(Command command) { return 1u << static_cast<unsigned>(com
 // standard atmosphere's.
 constexpr unsigned kModels = For(Command::Pressure) | For(Command::Altitude) | For(Command::SeaLevel);
 constexpr unsigned kPilots = For(Command::PressureAltitude) | For(Command::DensityAltitude);
-constexpr unsigned kAll = kModels | kPilots;
+constexpr unsigned kAtmosphere = For(Command::Atmosphere);
+constexpr unsigned kAll = kModels | kPilots | kAtmosphere;
 constexpr unsigned kAirTemperature = kModels | For(Command::DensityAltitude);
 
 // A field or line count: digits, 1 or more; 0 when not.
@@ -102,7 +105,7 @@ struct Option {
   std::string (*take)(Request& request, const std::string& text);
 };
 
-constexpr std::array<Option, 29> kOptions = {{
+constexpr std::array<Option, 37> kOptions = {{
     {"--altitude", "=TEXT", For(Command::Pressure), N_("the altitude field, m, as one option (default \"0\")"),
      TakeAltitude},
     {"--altitude", "=TEXT", For(Command::SeaLevel), N_("the station's altitude, m (required)"), TakeAltitude},
@@ -167,12 +170,53 @@ constexpr std::array<Option, 29> kOptions = {{
        request.lineFields.dewPoint = 0;
        return "";
      }},
+    {"--output", "=LIST", kAtmosphere,
+     N_("the properties shown, in this order, comma-separated, or all (default "
+        "temperature,pressure,density,speed-of-sound); the names are listed below"),
+     [](Request& request, const std::string& text) { return ReadAtmosphereOutput(text, request.outputs); }},
+    {"--from", "=WHAT", kAtmosphere,
+     N_("what the input texts are: altitude (default), pressure or density; the altitude of a pressure or "
+        "density is found, then every property there"),
+     [](Request& request, const std::string& text) -> std::string {
+       constexpr std::pair<std::string_view, AtmosphereFrom> kFrom[] = {{"altitude", AtmosphereFrom::Altitude},
+                                                                        {"pressure", AtmosphereFrom::Pressure},
+                                                                        {"density", AtmosphereFrom::Density}};
+       for (const auto& [name, from] : kFrom) {
+         if (text == name) {
+           request.from = from;
+           return "";
+         }
+       }
+       return "altitude, pressure, density";
+     }},
+    {"--isa-deviation", "=DT", kAtmosphere,
+     N_("the air DT degrees of the temperature unit warmer (ISA + DT) than the standard at each pressure "
+        "altitude, its pressure the standard's; every other property follows from that temperature (not with "
+        "--from=density)"),
+     [](Request& request, const std::string& text) -> std::string {
+       request.isaDeviation = text;
+       request.isaDeviationGiven = true;
+       return "";
+     }},
+    {"--geometric", "", kModels | kAtmosphere,
+     N_("the altitudes typed and shown are geometric heights (GPS, a balloon's), z = r H / (r - H) with r = "
+        "6356766 m, not geopotential ones; with --atmosphere=standard (pressure, altitude, sea-level)"),
+     Switch<&Request::geometric>},
+    {"--geometric", "", kPilots, N_("refused: pressure and density altitude are geopotential by definition"),
+     Switch<&Request::geometric>},
     {"--altitude-unit", "=UNIT", kAll, N_("unit of every altitude typed and shown: m (default) or ft"),
      [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Altitude, text); }},
     {"--pressure-unit", "=UNIT", kAll, N_("unit of every pressure typed and shown (default hPa): {pressure units}"),
      [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Pressure, text); }},
-    {"--temperature-unit", "=UNIT", kAirTemperature, N_("unit of the temperatures typed: C (default), F or K"),
+    {"--temperature-unit", "=UNIT", kAirTemperature | kAtmosphere,
+     N_("unit of the temperatures typed and shown: C (default), F, K or R"),
      [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Temperature, text); }},
+    {"--density-unit", "=UNIT", kAtmosphere,
+     N_("unit of every density typed and shown: kg/m3 (default), slug/ft3 or lb/ft3"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Density, text); }},
+    {"--speed-unit", "=UNIT", kAtmosphere,
+     N_("unit of the speeds shown (of sound, mean particle speed): m/s (default), km/h, kt, ft/s or mph"),
+     [](Request& request, const std::string& text) { return TakeUnit(request, Quantity::Speed, text); }},
     {"--raw", "", kAll,
      N_("the unrounded result, shortest text that reads back as the same double, always with \".\" (read it "
         "back with LC_NUMERIC=C or LC_ALL=C)"),
@@ -324,7 +368,8 @@ Parsed Error(std::string text) { return {Asked::Compute, {}, std::move(text)}; }
 Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
   std::size_t i = 1;
   if (i == words.size()) {
-    return Error(_("missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude"));
+    return Error(
+        _("missing command: pressure, altitude, sea-level, pressure-altitude, density-altitude or atmosphere"));
   }
   const std::string& first = words[i];
   if (first == "--help" || first == kHelpLetter) return {Asked::Help, "", ""};
@@ -414,6 +459,22 @@ Parsed ParseWords(const std::vector<std::string>& words, Request& request) {
     return Error(
         _("--elevation and --altimeter cannot be used with a station pressure (TEXT, --pressure, --batch or --field)"));
   }
+  if (request.geometric &&
+      (request.command == Command::PressureAltitude || request.command == Command::DensityAltitude)) {
+    return Error(Filled(_("--geometric cannot be used with %s: pressure and density altitude are geopotential by "
+                          "definition"),
+                        {command->name}));
+  }
+  if (request.geometric && request.command != Command::Atmosphere && request.atmosphere != Atmosphere::Standard) {
+    return Error(
+        _("--geometric needs --atmosphere=standard: the window's model has no geometric heights, its altitudes are "
+          "those of its one temperature gradient"));
+  }
+  if (request.isaDeviationGiven && request.from == AtmosphereFrom::Density) {
+    return Error(
+        _("--isa-deviation cannot be used with --from=density: a density has no altitude in closed form in air "
+          "off the standard's temperature"));
+  }
   if (request.command == Command::DensityAltitude && !request.temperatureTyped) {
     return Error(_("missing option '--temperature' (the outside air temperature)"));
   }
@@ -450,7 +511,7 @@ struct CommandHelp {
   std::string_view examples;  // commands, one a line
 };
 
-constexpr std::array<CommandHelp, 5> kCommandHelp = {{
+constexpr std::array<CommandHelp, 6> kCommandHelp = {{
     {"pressure",
      N_("altitude -> pressure (hPa, one decimal)"),
      {"[TEXT...] [OPTION...]", ""},
@@ -477,6 +538,11 @@ constexpr std::array<CommandHelp, 5> kCommandHelp = {{
      {"[TEXT...] --temperature=TEXT [OPTION...]", "--elevation=TEXT --altimeter=TEXT --temperature=TEXT [OPTION...]"},
      "baroalt-cli density-altitude --elevation=5000 --altimeter=30.12 \\\n"
      "    --temperature=30 --dew-point=20 --altitude-unit=ft --pressure-unit=inHg\n"},
+    {"atmosphere",
+     N_("altitude -> the standard atmosphere's properties"),
+     {"[TEXT...] [OPTION...]", ""},
+     "baroalt-cli atmosphere 30000 --geometric\n"
+     "baroalt-cli atmosphere 11000 --output=all\n"},
 }};
 
 // The option lines of every option `commands` take all of (only those every
@@ -554,13 +620,35 @@ std::string HelpText(const std::string& command, const Request& defaults) {
   text += '\n';
   const bool altitudeIn = FieldsOfCommand(named->command).input == Field::Altitude;
   const bool stationIn = named->command != Command::Pressure && named->command != Command::Altitude;
-  const char* input = altitudeIn ? N_("the altitude") : stationIn ? N_("the station pressure") : N_("the pressure");
+  const char* input = named->command == Command::Atmosphere ? N_("what --from says")
+                      : altitudeIn                          ? N_("the altitude")
+                      : stationIn                           ? N_("the station pressure")
+                                                            : N_("the pressure");
   text += Wrapped("  TEXT ",
                   Filled(_("input texts (%s), one result line each; \"-\" reads stdin's lines there; without any, "
                            "stdin's lines"),
                          {_(input)}),
                   kHelpColumn, kHelpWidth);
   text += OptionLines(For(named->command), false, defaults, ResultName(named->command, defaults.units));
+  if (named->command == Command::Atmosphere) {
+    text += '\n';
+    text += Wrapped("",
+                    _("The properties (--output), each at the altitude given or found, in the ICAO standard "
+                      "atmosphere (Doc 7488) from -5000 to 80000 m geopotential; the units of the first four and the "
+                      "altitudes follow the unit options, the others are SI: temperature (C), pressure (hPa), "
+                      "density (kg/m3), speed-of-sound (m/s), dynamic-viscosity (Pa s), kinematic-viscosity (m2/s), "
+                      "thermal-conductivity (W/(m K)), gravity (m/s2), specific-weight (N/m3), "
+                      "pressure-scale-height (m), number-density (1/m3), mean-free-path (m), mean-particle-speed "
+                      "(m/s), collision-frequency (1/s), temperature-ratio, pressure-ratio, density-ratio (to "
+                      "288.15 K, 101325 Pa, 1.225 kg/m3), geopotential-altitude (m), geometric-altitude (m), layer "
+                      "(troposphere, tropopause, stratosphere, stratopause, mesosphere)."),
+                    0, kHelpWidth);
+    text += Wrapped("",
+                    _("One line for each input text, the properties separated by tabs (in field mode appended with "
+                      "the line's delimiter); 6 significant digits (2.54714E25 below 1E-4 or from 1E6 on), "
+                      "temperatures with 3 decimals, altitudes whole."),
+                    0, kHelpWidth);
+  }
   text += '\n';
   text += _("Examples:");
   text += '\n';

@@ -27,6 +27,7 @@ Direction DirectionOf(Command command) {
 }
 
 CommandFields FieldsOfCommand(Command command) {
+  if (command == Command::Atmosphere) return {Field::Altitude, Quantity::Altitude, Quantity::Altitude};
   if (command == Command::SeaLevel) return {Field::Pressure, Quantity::Pressure, Quantity::Pressure};
   if (command == Command::PressureAltitude || command == Command::DensityAltitude) {
     return {Field::Pressure, Quantity::Pressure, Quantity::Altitude};

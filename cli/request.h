@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "baroalt/cli/units.h"
+#include "baroalt/core/atmosphere.h"
 #include "baroalt/core/fields.h"
 
 namespace baroalt::cli {
 
 // The companion's commands: the window's two directions, the sea-level
 // pressure of a station, which the window has no mode for, and a pilot's two
-// altitudes, which are the standard atmosphere's.
-enum class Command { Pressure, Altitude, SeaLevel, PressureAltitude, DensityAltitude };
+// altitudes, which are the standard atmosphere's, and every property of the
+// standard atmosphere at a height.
+enum class Command { Pressure, Altitude, SeaLevel, PressureAltitude, DensityAltitude, Atmosphere };
+
+// What the atmosphere command's input texts are.
+enum class AtmosphereFrom { Altitude, Pressure, Density };
 
 // The model the first three compute with: the window's, or the standard atmosphere.
 enum class Atmosphere { Window, Standard };
@@ -77,11 +82,21 @@ struct Request {
   bool elevationGiven = false;  // as an option or a field
   bool altimeterGiven = false;
   bool dewPointGiven = false;
+  // The atmosphere command's: the properties shown, what the texts are, and
+  // the air's deviation from the standard's temperature (degrees of the
+  // temperature unit, as typed).
+  std::vector<AtmosphereProperty> outputs{AtmosphereProperty::Temperature, AtmosphereProperty::Pressure,
+                                          AtmosphereProperty::Density, AtmosphereProperty::SpeedOfSound};
+  AtmosphereFrom from = AtmosphereFrom::Altitude;
+  std::string isaDeviation;
+  bool isaDeviationGiven = false;
+  // Altitudes typed and shown are geometric heights.
+  bool geometric = false;
 
   // Whether the standard atmosphere computes.
   bool Standard() const {
     return atmosphere == Atmosphere::Standard || command == Command::PressureAltitude ||
-           command == Command::DensityAltitude;
+           command == Command::DensityAltitude || command == Command::Atmosphere;
   }
   // Whether the station pressure comes from the elevation and the setting.
   bool FromElevation() const { return elevationGiven && altimeterGiven; }

@@ -79,6 +79,8 @@ Session::Session(const Request& request, const DecimalSeparator& separator, Outp
 }
 
 bool Session::Compute(const std::string* input, Label label, bool listed) {
+  if (request_.command == Command::Atmosphere)
+    return ComputeAtmosphere(input ? *input : request_.altitude, label, listed);
   const CommandFields command = FieldsOfCommand(request_.command);
   const Units& units = request_.units;
   label_ = label;
@@ -173,6 +175,7 @@ void Session::Put(std::string_view text) {
 }
 
 std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
+  if (request_.command == Command::Atmosphere) return AtmosphereFixedFault();
   const LineFields& lines = request_.lineFields;
   // As the computation reads and stores a field.
   double value = 0.0;
@@ -203,11 +206,11 @@ std::optional<std::pair<std::string, std::string>> Session::FixedFault() const {
   } else if (request_.command == Command::SeaLevel && lines.altitude == 0) {
     if ((fault = unreadable(Field::Altitude))) {
       name = "--altitude";
-    } else if (request_.Standard() && !(value >= kStandardLow && value <= kStandardHigh)) {
+    } else if (request_.Standard() && (request_.geometric ? !(value >= GeometricLow() && value <= GeometricHigh())
+                                                          : !(value >= kStandardLow && value <= kStandardHigh))) {
       // The standard atmosphere's range, in the words of its own messages.
       fault = Fault{FaultKind::StationAltitude,
-                    Worded(FaultKind::StationAltitude, request_.altitude, {}, request_.units.StandardWords(separator_)),
-                    Field::Altitude};
+                    Worded(FaultKind::StationAltitude, request_.altitude, {}, AtmosphereWords()), Field::Altitude};
       name = "--altitude";
     } else if (!request_.Standard() && !(value >= kSolverLow && value <= kSolverHigh)) {
       fault = Fault{FaultKind::StationAltitude, Worded(FaultKind::StationAltitude, fields_.Text(Field::Altitude)),
@@ -344,17 +347,19 @@ Outcome<double> Session::Standard() {
   switch (request_.command) {
     case Command::Pressure:
       if (!Read(fields_.Text(Field::Altitude), first) || !ReadSetting(second)) return std::move(fault_);
+      if (request_.geometric) first = GeopotentialOf(first);
       result = atmosphere_.Pressure(first, second);
       break;
     case Command::Altitude:
       if (!ReadPressure(first) || !ReadSetting(second)) return std::move(fault_);
       result = atmosphere_.Altitude(first, second);
+      if (request_.geometric && result) result = GeometricOf(*result);
       break;
     case Command::SeaLevel:
       if (!ReadPressure(first) || !Read(fields_.Text(Field::Altitude), second)) {
         return std::move(fault_);
       }
-      result = atmosphere_.Setting(first, second);
+      result = atmosphere_.Setting(first, request_.geometric ? GeopotentialOf(second) : second);
       break;
     case Command::PressureAltitude:
       if (request_.FromElevation()) {
@@ -385,6 +390,8 @@ Outcome<double> Session::Standard() {
       result = atmosphere_.DensityAltitude(station, temperature, moist ? std::optional(dewPoint) : std::nullopt);
       break;
     }
+    case Command::Atmosphere:  // computed apart, in ComputeAtmosphere
+      break;
   }
   if (!result) return Reworded(std::move(result).fault(), station);
   return result;
@@ -392,7 +399,7 @@ Outcome<double> Session::Standard() {
 
 Fault Session::Reworded(Fault&& fault, double stationPressure) const {
   const Units& units = request_.units;
-  const RangeWords words = units.StandardWords(separator_);
+  const RangeWords words = AtmosphereWords();
   const bool pilot = request_.command == Command::PressureAltitude || request_.command == Command::DensityAltitude;
   // A station pressure computed from the elevation is named as it would be shown.
   std::string pressure = *typedInput_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "baroalt/core/barometric.h"
+#include "baroalt/core/atmosphere.h"
 #include "baroalt/core/calculator.h"
 #include "baroalt/core/fault.h"
 #include "baroalt/core/standard_atmosphere.h"
@@ -90,6 +91,14 @@ class Session final {
   // have; none for one that is no number or 0 or less.
   std::optional<Fault> OutOfRange(const std::string& setting) const;
   Fault Reworded(Fault&& fault, double stationPressure) const;
+  // The atmosphere command (atmosphere_line.cpp): every property at the
+  // input's altitude, the chosen ones printed as one line.
+  bool ComputeAtmosphere(const std::string& input, Label label, bool listed);
+  Outcome<AtmosphereState> AtmosphereOf(const std::string& typed, double deviation);
+  // The standard atmosphere's altitude range in the chosen unit, geometric
+  // where asked, with the units' names.
+  RangeWords AtmosphereWords() const;
+  std::optional<std::pair<std::string, std::string>> AtmosphereFixedFault() const;
   // A computation's message, unless failures are ignored.
   void Say(std::string_view text);
   // A line of output with `text` as its result; in field mode with a

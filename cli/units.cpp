@@ -16,7 +16,9 @@ namespace {
 // the definitions: the international foot; inHg and mmHg at their conventional
 // values (13595.1 kg/m^3, standard gravity 9.80665 m/s^2); the pound-force per
 // square inch from the avoirdupois pound and standard gravity; the standard
-// atmosphere; kelvin with the 273.15 the model itself adds to degrees C.
+// atmosphere; kelvin with the 273.15 the model itself adds to degrees C, and
+// Rankine, its Fahrenheit counterpart. The slug is the pound-force's mass at
+// 1 ft/s^2: 0.45359237 kg times 9.80665 over 0.3048.
 constexpr Unit kAltitudes[] = {
     {"m", 1.0L, 1.0L, 0.0, 0},
     {"ft", 0.3048L, 1.0L, 0.0, 0},
@@ -30,11 +32,23 @@ constexpr Unit kPressures[] = {
     {"mmHg", 1.33322387415L, 1.0L, 0.0, 1},
     {"psi", 68.94757293168361336722673L, 1.0L, 0.0, 3},
     {"atm", 1013.25L, 1.0L, 0.0, 4},
+    {"psf", 68.94757293168361336722673L, 144.0L, 0.0, 1},
 };
 constexpr Unit kTemperatures[] = {
     {"C", 1.0L, 1.0L, 0.0, 0},
     {"F", 5.0L, 9.0L, -32.0, 0},
     {"K", 1.0L, 1.0L, -273.15, 0},
+    {"R", 5.0L, 9.0L, -491.67, 0},
+};
+constexpr long double kFoot = 0.3048L;
+constexpr Unit kDensities[] = {
+    {"kg/m3", 1.0L, 1.0L, 0.0, 0},
+    {"slug/ft3", 0.45359237L * 9.80665L, kFoot* kFoot* kFoot* kFoot, 0.0, 0},
+    {"lb/ft3", 0.45359237L, kFoot* kFoot* kFoot, 0.0, 0},
+};
+constexpr Unit kSpeeds[] = {
+    {"m/s", 1.0L, 1.0L, 0.0, 0},   {"km/h", 1000.0L, 3600.0L, 0.0, 0},  {"kt", 1852.0L, 3600.0L, 0.0, 0},
+    {"ft/s", kFoot, 1.0L, 0.0, 0}, {"mph", 1609.344L, 3600.0L, 0.0, 0},
 };
 
 // Every unit's decimals are ones FormatDecimals can show.
@@ -52,6 +66,10 @@ std::span<const Unit> UnitsOf(Quantity quantity) {
       return kAltitudes;
     case Quantity::Pressure:
       return kPressures;
+    case Quantity::Density:
+      return kDensities;
+    case Quantity::Speed:
+      return kSpeeds;
     case Quantity::Temperature:
       break;
   }
@@ -68,7 +86,12 @@ bool Identity(const Unit& unit) { return unit.numerator == unit.denominator && u
 
 }  // namespace
 
-Units::Units() : chosen_{&kAltitudes[0], &kPressures[0], &kTemperatures[0]} {}
+Units::Units() : chosen_{&kAltitudes[0], &kPressures[0], &kTemperatures[0], &kDensities[0], &kSpeeds[0]} {}
+
+double Units::Difference(double degrees) const {
+  const Unit& unit = Of(Quantity::Temperature);
+  return static_cast<double>(degrees * unit.numerator / unit.denominator);
+}
 
 bool Units::Choose(Quantity quantity, std::string_view name) {
   for (const Unit& unit : UnitsOf(quantity)) {
@@ -90,7 +113,8 @@ std::string Units::Names(Quantity quantity) {
 }
 
 bool Units::Plain() const {
-  return chosen_[0] == &kAltitudes[0] && chosen_[1] == &kPressures[0] && chosen_[2] == &kTemperatures[0];
+  return chosen_[0] == &kAltitudes[0] && chosen_[1] == &kPressures[0] && chosen_[2] == &kTemperatures[0] &&
+         chosen_[3] == &kDensities[0] && chosen_[4] == &kSpeeds[0];
 }
 
 std::string Units::FieldText(Quantity quantity, const std::string& typed, const DecimalSeparator& separator) const {
@@ -147,8 +171,13 @@ RangeWords Units::StandardWords(const DecimalSeparator& separator) const {
   const int decimals = &altitude == &kAltitudes[0] ? 0 : 1;
   words.low = ShownLimit(Quantity::Altitude, kStandardLow, decimals, true, separator);
   words.high = ShownLimit(Quantity::Altitude, kStandardHigh, decimals, false, separator);
-  words.temperatureUnit = &temperature == &kTemperatures[0] ? "℃" : &temperature == &kTemperatures[1] ? "℉" : "K";
-  const int temperatureDecimals = &temperature == &kTemperatures[2] ? 2 : 0;
+  words.temperatureUnit = &temperature == &kTemperatures[0]   ? "℃"
+                          : &temperature == &kTemperatures[1] ? "℉"
+                          : &temperature == &kTemperatures[2] ? "K"
+                                                              : "°R";
+  // The absolute scales' zero is off 0 degrees C by a fraction.
+  const int temperatureDecimals = &temperature == &kTemperatures[2] || &temperature == &kTemperatures[3] ? 2 : 0;
+  words.densityUnit = Of(Quantity::Density).name;
   words.lowestDewPoint = FormatDecimals(*Result(Quantity::Temperature, -45.0), temperatureDecimals, separator);
   words.highestDewPoint = FormatDecimals(*Result(Quantity::Temperature, 60.0), temperatureDecimals, separator);
   return words;

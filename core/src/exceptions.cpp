@@ -31,6 +31,8 @@ void Raise(const Fault& fault) {
     case FaultKind::SettingRange:
     case FaultKind::ShiftedAltitude:
     case FaultKind::BelowAbsoluteZero:
+    case FaultKind::DensityRange:
+    case FaultKind::IsaDeviation:
       throw Exception(fault.message);
   }
   throw EStationAltitude(fault);

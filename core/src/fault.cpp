@@ -45,6 +45,8 @@ std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords&
     }
     case FaultKind::BelowAbsoluteZero:
       return "気温 " + quoted + " " + std::string(words.temperatureUnit) + " は絶対零度以下です";
+    case FaultKind::DensityRange:
+      return "密度 " + quoted + " " + std::string(words.densityUnit) + " に対応する海抜は " + reach() + " の範囲外です";
     default:
       return std::move(quoted += " は浮動小数点数ではありません");
   }
@@ -70,6 +72,9 @@ std::string PairMessage(FaultKind kind, std::string_view first, std::string_view
       return quoted(first) + unit + " と高度計規正値 " + quoted(second) + pressure + " の気圧高度の和は " + words.low +
              unit + " から " + words.high + unit + " の範囲外です";
     }
+    case FaultKind::IsaDeviation:
+      return "気温偏差 " + quoted(first) + temperature + " では海抜 " + quoted(second) + " " +
+             std::string(words.altitudeUnit) + " の気温が絶対零度以下になります";
     default:
       return TextMessage(kind, first, words);
   }

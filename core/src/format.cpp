@@ -5,10 +5,13 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "baroalt/core/number_text.h"
+#include "decimal_digits.h"
 
 namespace baroalt {
 
@@ -127,6 +130,73 @@ std::string FormatDecimals(double value, int decimals, const DecimalSeparator& s
     out += sep;
     out += shown.substr(whole);
   }
+  return out;
+}
+
+std::string FormatSignificant(double value, int significant, const DecimalSeparator& separator) {
+  assert(significant >= 1 && significant <= 17);
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0.0) return "0";
+  const double magnitude = std::fabs(value);
+  char digits[18];
+  auto count = static_cast<std::size_t>(significant);
+  // The value scaled by an exact power of ten to `significant` whole digits,
+  // then rounded: one rounding of the scaling, so a value within about 1e-15
+  // of a tie may go either way, where the eighteen digits below would cost
+  // as much again as the whole property line.
+  // The first digit's power of ten from the binary exponent: it or one below.
+  int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  int shift = significant - 1 - exponent;
+  if (significant <= 15 && std::abs(shift) + 1 < static_cast<int>(detail::kPowersOfTen.size())) {
+    const auto scaled = [&](int by) {
+      return by >= 0 ? magnitude * detail::kPowersOfTen[static_cast<std::size_t>(by)]
+                     : magnitude / detail::kPowersOfTen[static_cast<std::size_t>(-by)];
+    };
+    double whole = scaled(shift);
+    if (whole >= detail::kPowersOfTen[count]) {
+      ++exponent;
+      whole = scaled(--shift);
+    }
+    auto rounded = static_cast<std::uint64_t>(std::floor(whole + 0.5));
+    if (static_cast<double>(rounded) >= detail::kPowersOfTen[count]) {
+      rounded /= 10;
+      ++exponent;
+    }
+    for (std::size_t k = count; k-- > 0; rounded /= 10) digits[k] = static_cast<char>('0' + rounded % 10);
+  } else {
+    const SignificantDigits d = EighteenDigits(magnitude);
+    std::memcpy(digits, d.digits.data(), count);
+    exponent = d.exponent;
+    if (d.digits[count] >= '5' && CarryInto(digits, count)) {
+      --count;
+      ++exponent;
+    }
+  }
+  const std::string_view sep = separator.View();
+  std::string out;
+  if (std::signbit(value)) out += '-';
+  if (exponent < -4 || exponent >= 6) {
+    while (count > 1 && digits[count - 1] == '0') --count;
+    out += digits[0];
+    if (count > 1) (out += sep).append(digits + 1, count - 1);
+    out += 'E';
+    out += std::to_string(exponent);
+    return out;
+  }
+  if (exponent < 0) {
+    ((out += '0') += sep).append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, count);
+    return out;
+  }
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (whole > count) {
+    out.append(digits, count);
+    out.append(whole - count, '0');
+    return out;
+  }
+  out.append(digits, whole);
+  if (whole < count) (out += sep).append(digits + whole, count - whole);
   return out;
 }
 

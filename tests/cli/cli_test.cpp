@@ -145,7 +145,7 @@ TEST(Companion, BadUsageIsOneLineNamingTheWordThenAPointerToHelp) {
     std::vector<const char*> words;
     const char* message;
   } cases[] = {
-      {{}, "missing command: pressure, altitude, sea-level, pressure-altitude or density-altitude"},
+      {{}, "missing command: pressure, altitude, sea-level, pressure-altitude, density-altitude or atmosphere"},
       {{"pres"}, "unknown command 'pres'"},
       {{"--nonsense"}, "unrecognized option '--nonsense'"},
       {{"--nonsense", "pressure"}, "unrecognized option '--nonsense'"},

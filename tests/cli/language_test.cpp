@@ -23,6 +23,7 @@ RangeWords Unusual() {
   words.temperatureUnit = "℉";
   words.lowestDewPoint = "-49";
   words.highestDewPoint = "140";
+  words.densityUnit = "slug/ft3";
   return words;
 }
 
@@ -37,6 +38,7 @@ std::string WindowMessage(FaultKind kind, const RangeWords& words) {
     case FaultKind::VapourPressure:
     case FaultKind::DensityAltitudeRange:
     case FaultKind::ShiftedAltitude:
+    case FaultKind::IsaDeviation:
       return PairMessage(kind, "1,5", "x y", words);
     case FaultKind::SettingRange:
       return SettingMessage("1,5", {});
@@ -60,7 +62,9 @@ constexpr FaultKind kEveryKind[] = {FaultKind::NotANumber,
                                     FaultKind::DensityAltitudeRange,
                                     FaultKind::SettingRange,
                                     FaultKind::ShiftedAltitude,
-                                    FaultKind::BelowAbsoluteZero};
+                                    FaultKind::BelowAbsoluteZero,
+                                    FaultKind::DensityRange,
+                                    FaultKind::IsaDeviation};
 
 TEST(Language, JapaneseFaultsAreTheWindowsMessages) {
   const harness::MessagesIn japanese("ja_JP.UTF-8");

@@ -299,11 +299,12 @@ TEST(Units, ErrorsNameTheTextAsTypedInItsUnit) {
     const char* message;
   } usage[] = {
       {{"pressure", "--pressure-unit=bar"},
-       "invalid argument 'bar' for '--pressure-unit' (hPa, mbar, kPa, Pa, inHg, mmHg, psi, atm)"},
+       "invalid argument 'bar' for '--pressure-unit' (hPa, mbar, kPa, Pa, inHg, mmHg, psi, atm, psf)"},
       {{"altitude", "--altitude-unit", "yd"}, "invalid argument 'yd' for '--altitude-unit' (m, ft)"},
       // Checked where it is given, also when a later one would count.
       {{"altitude", "--altitude-unit=yd", "--altitude-unit=ft"}, "invalid argument 'yd' for '--altitude-unit' (m, ft)"},
-      {{"sea-level", "--altitude=0", "--temperature-unit="}, "invalid argument '' for '--temperature-unit' (C, F, K)"},
+      {{"sea-level", "--altitude=0", "--temperature-unit="},
+       "invalid argument '' for '--temperature-unit' (C, F, K, R)"},
       {{"sea-level", "1000"}, "missing option '--altitude' (the station's altitude)"},
       {{"sea-level", "--altitude=0", "--sea-level-pressure=1000"},
        "'--sea-level-pressure=1000' is an option of pressure and altitude, not of sea-level"},

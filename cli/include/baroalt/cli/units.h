@@ -10,10 +10,11 @@
 
 namespace baroalt::cli {
 
-enum class Quantity { Altitude, Pressure, Temperature };
+// The last two only the atmosphere command shows.
+enum class Quantity { Altitude, Pressure, Temperature, Density, Speed };
 
 // One unit on the user's instruments. A value x in it is (x + offset) * factor
-// in the core's unit (m, hPa, degrees C), the factor written as a quotient so
+// in the core's unit (m, hPa, degrees C, kg/m^3, m/s), the factor written as a quotient so
 // that 5/9 and 1/100 are applied as divisions.
 struct Unit {
   std::string_view name;
@@ -48,6 +49,8 @@ class Units {
   // so that the limit shown is itself inside and taken when typed.
   std::string ShownLimit(Quantity quantity, double value, int decimals, bool low,
                          const DecimalSeparator& separator) const;
+  // A temperature difference in the chosen unit in kelvin.
+  double Difference(double degrees) const;
 
   // The field text for a text typed in the chosen unit: the text itself in
   // the core's unit, or when it is no number, so that the core reports it at
@@ -73,7 +76,7 @@ class Units {
 
  private:
   const Unit& Of(Quantity quantity) const { return *chosen_[static_cast<std::size_t>(quantity)]; }
-  std::array<const Unit*, 3> chosen_;
+  std::array<const Unit*, 5> chosen_;
 };
 
 }  // namespace baroalt::cli

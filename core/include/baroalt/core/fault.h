@@ -31,6 +31,8 @@ enum class FaultKind {
   SettingRange,              // an altimeter setting outside kLowestSetting..kHighestSetting hPa
   ShiftedAltitude,           // an altitude plus the setting's outside the range, the setting not the standard's
   BelowAbsoluteZero,         // an air temperature at or below 0 K
+  DensityRange,              // a density found at no altitude of the range
+  IsaDeviation,              // a temperature deviation that takes the air to absolute zero
 };
 
 // A fault and its message, as the error display shows it before its full stop.
@@ -84,19 +86,21 @@ struct RangeWords {
   std::string_view temperatureUnit = "℃";
   std::string lowestDewPoint = "-45";
   std::string highestDewPoint = "60";
+  std::string_view densityUnit = "kg/m3";
 };
 
 // The message of a fault that names a text: the text not a number, or the
 // pressure (AltitudeRange, StationPressure), altitude (StationAltitude,
 // UnreachableAltitude), setting (AltimeterSetting) or dew point
-// (DewPointRange) out of reach, or the temperature below absolute zero
-// (BelowAbsoluteZero).
+// (DewPointRange) or density (DensityRange) out of reach, or the temperature
+// below absolute zero (BelowAbsoluteZero).
 std::string TextMessage(FaultKind kind, std::string_view text, const RangeWords& words = {});
 
 // The message of a fault that names two texts: the dew point and the
 // temperature (DewPointAboveTemperature), the dew point and the pressure
 // (VapourPressure), the pressure and the temperature (DensityAltitudeRange),
-// the altitude and the setting (ShiftedAltitude).
+// the altitude and the setting (ShiftedAltitude), the temperature deviation
+// and the altitude (IsaDeviation).
 std::string PairMessage(FaultKind kind, std::string_view first, std::string_view second, const RangeWords& words = {});
 
 // An altimeter setting's message (SettingRange, or a setting that is no

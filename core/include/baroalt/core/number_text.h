@@ -76,6 +76,14 @@ std::string FormatDecimals(double value, int decimals, const DecimalSeparator& s
 // kMostDecimals; `least` for 0 and what is not finite.
 int DecimalsFor(double value, int least, int significant);
 
+// A value with `significant` significant digits (1 to 17), rounded half away
+// from zero (a value within about 1e-15 of a tie, relatively, may round to
+// either side): "340.294", "1.22500", "0.000123456"; where the first digit's power
+// of ten is below -4 or at least 6, in the exponent form of FormatDecimals's
+// large values, trailing zeros dropped ("2.54714E25", "1.78938E-5"). "0" for
+// a zero; "NAN", "INF", "-INF".
+std::string FormatSignificant(double value, int significant, const DecimalSeparator& separator);
+
 // The shortest text that reads back as the same double, always with ".";
 // "nan", "inf", "-inf".
 std::string FormatShortest(double value);
