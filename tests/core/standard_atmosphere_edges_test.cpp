@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,15 +101,19 @@ TEST(StandardAtmosphereEdges, AnAltitudeWithASettingExplainsItsStandardAltitude)
 }
 
 // Just above a base the pressure is the base's times a power of a ratio
-// within a few 1e-12 of 1: taken as log1p, it keeps its last bit.
+// within a few 1e-9 of 1: taken as log1p, it keeps its last bit (a last
+// bit or two where long double is double, as on armhf, whose reference is
+// no better).
 TEST(StandardAtmosphereEdges, PressuresJustAboveABaseKeepTheirLastBit) {
   const AtmosphereLayer& layer = StandardLayers()[0];
   const long double power = -kStandardGravity / (static_cast<long double>(kStandardGasConstant) * layer.gradient);
+  constexpr double kUlps = std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits ? 1 : 2;
   for (const double rise : {1e-9, 3e-8, 1e-7, 7e-7, 1e-5, 3e-4}) {
-    const long double ratio = (layer.temperature + static_cast<long double>(layer.gradient) * rise) / layer.temperature;
-    const auto exact = static_cast<double>(layer.pressure * std::pow(ratio, power));
+    // The ratio's logarithm by its series, exact to far below a bit here.
+    const long double x = static_cast<long double>(layer.gradient) * rise / layer.temperature;
+    const auto exact = static_cast<double>(layer.pressure * std::exp(power * (x - x * x / 2 + x * x * x / 3)));
     const double pressure = StandardPressureAt(layer.base + rise);
-    EXPECT_LE(std::fabs(pressure - exact), std::fabs(std::nextafter(exact, 0.0) - exact)) << rise;
+    EXPECT_LE(std::fabs(pressure - exact), kUlps * std::fabs(std::nextafter(exact, 0.0) - exact)) << rise;
   }
 }
 

@@ -113,15 +113,20 @@ bool Plain(std::string_view text) {
   return true;
 }
 
-// The line reader on `input` against the lines cut at each "\n": a CR
-// before it and a byte-order mark at the very start are no part of the line,
-// and a line over the limit (counting both) comes back empty, marked.
-void CheckLines(std::string_view input) {
+// `input` as a stream that reads it, as stdin would.
+std::FILE* Readable(std::string_view input) {
   int pipeEnds[2];
   Require(pipe(pipeEnds) == 0);
   Require(write(pipeEnds[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()));
   close(pipeEnds[1]);
-  std::FILE* in = fdopen(pipeEnds[0], "r");
+  return fdopen(pipeEnds[0], "r");
+}
+
+// The line reader on `input` against the lines cut at each "\n": a CR
+// before it and a byte-order mark at the very start are no part of the line,
+// and a line over the limit (counting both) comes back empty, marked.
+void CheckLines(std::string_view input) {
+  std::FILE* in = Readable(input);
   std::FILE* sink = std::fopen("/dev/null", "w");
   {
     baroalt::cli::Output output(sink, sink);
@@ -183,11 +188,7 @@ std::vector<RawLine> RawLines(std::string_view input) {
 void CheckRecords(std::string_view input, std::string_view delimiter, std::size_t most) {
   using baroalt::cli::Unclosed;
   const std::vector<RawLine> raw = RawLines(input);
-  int pipeEnds[2];
-  Require(pipe(pipeEnds) == 0);
-  Require(write(pipeEnds[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()));
-  close(pipeEnds[1]);
-  std::FILE* in = fdopen(pipeEnds[0], "r");
+  std::FILE* in = Readable(input);
   std::FILE* sink = std::fopen("/dev/null", "w");
   {
     baroalt::cli::Output output(sink, sink);
