@@ -43,11 +43,8 @@ RangeWords Session::AtmosphereWords() const {
   if (request_.geometric) {
     // Rounded inward, so that every height the message allows is inside.
     const int decimals = units.Name(Quantity::Altitude) == "m" ? 0 : 1;
-    const double scale = decimals == 0 ? 1.0 : 10.0;
-    const double low = *units.Result(Quantity::Altitude, GeometricLow());
-    const double high = *units.Result(Quantity::Altitude, GeometricHigh());
-    words.low = FormatDecimals(std::ceil(low * scale) / scale, decimals, separator_);
-    words.high = FormatDecimals(std::floor(high * scale) / scale, decimals, separator_);
+    words.low = units.ShownLimit(Quantity::Altitude, GeometricLow(), decimals, true, separator_);
+    words.high = units.ShownLimit(Quantity::Altitude, GeometricHigh(), decimals, false, separator_);
   }
   return words;
 }

@@ -122,40 +122,6 @@ std::FILE* Readable(std::string_view input) {
   return fdopen(pipeEnds[0], "r");
 }
 
-// The line reader on `input` against the lines cut at each "\n": a CR
-// before it and a byte-order mark at the very start are no part of the line,
-// and a line over the limit (counting both) comes back empty, marked.
-void CheckLines(std::string_view input) {
-  std::FILE* in = Readable(input);
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  {
-    baroalt::cli::Output output(sink, sink);
-    baroalt::cli::LineReader reader(in, output);
-    std::string line;
-    bool tooLong = false;
-    bool first = true;
-    while (!input.empty()) {
-      const std::size_t end = input.find('\n');
-      std::string_view raw = input.substr(0, end);
-      input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-      const bool over = raw.size() > baroalt::cli::kMaxLine;
-      const bool carriageReturn = !over && !raw.empty() && raw.back() == '\r';
-      if (carriageReturn) raw.remove_suffix(1);
-      const bool mark = first && !over && raw.substr(0, 3) == "\xEF\xBB\xBF";
-      if (mark) raw.remove_prefix(3);
-      if (mark && raw.empty() && end == std::string_view::npos) break;  // the mark alone
-      Require(reader.Next(line, tooLong));
-      Require(tooLong == over && line == (over ? std::string_view() : raw));
-      Require(reader.CarriageReturn() == carriageReturn);
-      if (first) Require(reader.ByteOrderMark() == mark);
-      first = false;
-    }
-    Require(!reader.Next(line, tooLong));
-  }
-  std::fclose(in);
-  std::fclose(sink);
-}
-
 // The physical lines of `input` as the line reader gives them.
 struct RawLine {
   std::string_view text;
@@ -178,6 +144,32 @@ std::vector<RawLine> RawLines(std::string_view input) {
     lines.push_back({over ? std::string_view() : raw, carriageReturn, over});
   }
   return lines;
+}
+
+// The line reader on `input` against the lines cut at each "\n": a CR
+// before it and a byte-order mark at the very start are no part of the line,
+// and a line over the limit (counting both) comes back empty, marked.
+void CheckLines(std::string_view input) {
+  std::FILE* in = Readable(input);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  {
+    baroalt::cli::Output output(sink, sink);
+    baroalt::cli::LineReader reader(in, output);
+    std::string line;
+    bool tooLong = false;
+    const std::vector<RawLine> lines = RawLines(input);
+    for (const RawLine& raw : lines) {
+      Require(reader.Next(line, tooLong));
+      Require(tooLong == raw.tooLong && line == raw.text);
+      Require(reader.CarriageReturn() == raw.carriageReturn);
+      // The mark at the very start is no part of the first line (a mark alone is no line).
+      if (&raw == &lines.front())
+        Require(reader.ByteOrderMark() == (!raw.tooLong && input.starts_with("\xEF\xBB\xBF")));
+    }
+    Require(!reader.Next(line, tooLong));
+  }
+  std::fclose(in);
+  std::fclose(sink);
 }
 
 // The record reader on `input` against records found a byte at a time from
